@@ -1,0 +1,85 @@
+// resgen <outDir> [--seed N]: writes every data file of the game below outDir, then checks them.
+#include "tools/resgen/generator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace resgen {
+namespace {
+
+struct Entry {
+    const char* name;
+    int order;
+    Step generate;
+    Step check;
+};
+
+std::vector<Entry>& Registry() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+}  // namespace
+
+Module::Module(const char* name, int order, Step generate, Step check) {
+    Registry().push_back({name, order, generate, check});
+}
+
+bool Context::WriteFile(const std::string& relName, const void* data, size_t size) {
+    std::filesystem::path path = std::filesystem::path(outDir) / relName;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        Fail("cannot write " + path.string());
+        return false;
+    }
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) {
+        Fail("short write " + path.string());
+        return false;
+    }
+    written.push_back(relName);
+    return true;
+}
+
+std::vector<uint8_t> Context::ReadFile(const std::string& relName) const {
+    std::ifstream in(std::filesystem::path(outDir) / relName, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Context::Fail(const std::string& message) {
+    std::fprintf(stderr, "resgen: %s\n", message.c_str());
+    ++failures;
+}
+
+}  // namespace resgen
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: resgen <outDir> [--seed N]\n");
+        return 2;
+    }
+    resgen::Context ctx;
+    ctx.outDir = argv[1];
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--seed") == 0) ctx.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+
+    auto start = std::chrono::steady_clock::now();
+    auto entries = resgen::Registry();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (const auto& e : entries)
+        if (e.generate && !e.generate(ctx)) ctx.Fail(std::string(e.name) + ": generation failed");
+    for (const auto& e : entries)
+        if (e.check && !e.check(ctx)) ctx.Fail(std::string(e.name) + ": check failed");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("resgen: %zu files in %.1f s\n", ctx.written.size(), seconds);
+    return ctx.failures ? 1 : 0;
+}
