@@ -75,7 +75,7 @@ struct IDirectXFile : public IUnknown {
     virtual HRESULT CreateEnumObject(LPVOID pvSource, DXFILELOADOPTIONS dwLoadOptions,
                                      IDirectXFileEnumObject** ppEnumObj) = 0;
     // A text `.x` block of template declarations. The standard templates are known already;
-    // a declaration of a name that is already known keeps the known template.
+    // a declaration of a known name takes its layout and keeps the known type id.
     virtual HRESULT RegisterTemplates(LPVOID pvData, DWORD cbSize) = 0;
 };
 

@@ -67,8 +67,17 @@ std::shared_ptr<const XTemplate> XTemplateSet::Find(const std::string& name) con
     return nullptr;
 }
 
-void XTemplateSet::Add(std::shared_ptr<const XTemplate> t) {
-    if (!Find(t->name)) templates_.push_back(std::move(t));
+void XTemplateSet::Add(std::shared_ptr<XTemplate> t) {
+    for (auto& known : templates_) {
+        if (known->name == t->name) {
+            // Files repeat the standard declarations under their own ids: the type stays the one
+            // callers compare with, the layout is the file's.
+            t->guid = known->guid;
+            known = std::move(t);
+            return;
+        }
+    }
+    templates_.push_back(std::move(t));
 }
 
 XTextReader::XTextReader(const char* data, size_t size, XTemplateSet& templates)

@@ -33,11 +33,12 @@ struct XTemplate {
     bool HasData() const;
 };
 
-// The templates known to one file object or enumeration; the first declaration of a name wins.
+// The templates known to one file object or enumeration. A later declaration of a known name
+// replaces its layout and keeps its type id.
 class XTemplateSet {
 public:
     std::shared_ptr<const XTemplate> Find(const std::string& name) const;
-    void Add(std::shared_ptr<const XTemplate> t);
+    void Add(std::shared_ptr<XTemplate> t);
 
 private:
     std::vector<std::shared_ptr<const XTemplate>> templates_;

@@ -157,12 +157,12 @@ TEST(DxFile, NameBufferTooSmallFails) {
     ReleaseAll(objs);
 }
 
-TEST(DxFile, FileTemplatesAreUsedAndKnownNamesKeepTheirIds) {
+TEST(DxFile, FileTemplatesAreUsedAndRedeclaredNamesKeepTheirIds) {
     Enumeration e(std::string(kHeader) +
                   "template Mesh { <01234567-89AB-CDEF-0123-456789ABCDEF> DWORD other; }\n"
                   "template Pair { <11111111-2222-3333-4444-555555555555> WORD a; array SWORD b[2]; }\n"
                   "Pair { 7; -3, 4; }\n"
-                  "Mesh { 1; 0;0;0;; 0;; }\n");
+                  "Mesh { 5; }\n");
     std::vector<IDirectXFileData*> objs;
     ASSERT_EQ(e.ReadAll(objs), DXFILEERR_NOMOREOBJECTS);
     ASSERT_EQ(objs.size(), 2u);
@@ -173,9 +173,12 @@ TEST(DxFile, FileTemplatesAreUsedAndKnownNamesKeepTheirIds) {
     int16_t b0;
     std::memcpy(&b0, static_cast<BYTE*>(data) + 2, 2);
     EXPECT_EQ(b0, -3);
+    // The redeclared Mesh has the file's layout and the standard type id.
     const GUID* type = nullptr;
     objs[1]->GetType(&type);
     EXPECT_EQ(*type, TID_D3DRMMesh);
+    ASSERT_EQ(objs[1]->GetData(nullptr, &size, &data), S_OK);
+    EXPECT_EQ(size, 4u);
     ReleaseAll(objs);
 }
 
