@@ -1,0 +1,229 @@
+// The scenery: hilly coasts in a ring around the battle (beyond the camera's reach, inside the
+// sky), a castle on a headland facing the fields, and the cannon ball.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/resgen/MeshFiles.h"
+#include "tools/resgen/MeshHull.h"
+
+namespace resgen {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+// Smooth value noise in 0..1, repeatable from the seed.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : seed_(seed) {}
+    float operator()(float x, float y) const {
+        int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        float fx = x - ix, fy = y - iy;
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        float a = Hash(ix, iy), b = Hash(ix + 1, iy), c = Hash(ix, iy + 1), d = Hash(ix + 1, iy + 1);
+        return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+    }
+    float Octaves(float x, float y, int octaves) const {
+        float sum = 0, amp = 0.5f, norm = 0;
+        for (int k = 0; k < octaves; ++k) {
+            sum += amp * (*this)(x, y);
+            norm += amp;
+            x *= 2.03f;
+            y *= 2.03f;
+            amp *= 0.5f;
+        }
+        return sum / norm;
+    }
+
+private:
+    float Hash(int x, int y) const {
+        uint32_t h = seed_ * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        h ^= h >> 12;
+        h *= 0x297A2D39u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+    }
+    uint32_t seed_;
+};
+
+// The land lies in a ring of radius kInner..kOuter: the camera orbits within 100 units of the
+// centre, and the sky's wall stands at 300.
+constexpr float kInner = 115, kOuter = 290;
+
+class Terrain {
+public:
+    explicit Terrain(uint32_t seed) : noise_(seed) {}
+    // Where the shore lies at angle a: close in some directions, beyond the sky in others.
+    float Coast(float a) const {
+        float wobble = noise_.Octaves(2.5f * std::cos(a) + 5, 2.5f * std::sin(a) + 5, 3);
+        float open = std::cos(a - 0.9f);  // open sea towards one side
+        return kInner + 20 + 150 * std::clamp(wobble * 1.4f - 0.45f + 0.45f * open, 0.0f, 1.0f);
+    }
+    float Height(float x, float z) const {
+        float r = std::sqrt(x * x + z * z);
+        float a = std::atan2(z, x);
+        if (a < 0) a += kTwoPi;
+        float inland = r - Coast(a);
+        if (inland < 0) return std::max(-2.0f, inland * 0.25f);
+        float hills = 10 + 45 * noise_.Octaves(x / 60 + 11, z / 60 - 4, 4);
+        float rise = 1 - std::exp(-inland / 25);
+        float h = 1 + rise * hills;
+        if (plateauRadius_ > 0) {
+            // Level ground for the castle, blending into the hills around it.
+            float d = Length(Vec3{x - plateau_.x, 0, z - plateau_.z}) / plateauRadius_;
+            float w = std::clamp(2 - d, 0.0f, 1.0f);
+            h += (plateau_.y - h) * w * w * (3 - 2 * w);
+        }
+        return h;
+    }
+    void SetPlateau(Vec3 centre, float radius) {
+        plateau_ = centre;
+        plateauRadius_ = radius;
+    }
+    Vec3 Normal(float x, float z) const {
+        const float e = 1.5f;
+        float dx = (Height(x + e, z) - Height(x - e, z)) / (2 * e);
+        float dz = (Height(x, z + e) - Height(x, z - e)) / (2 * e);
+        return Normalized({-dx, 1, -dz});
+    }
+
+private:
+    Noise noise_;
+    Vec3 plateau_;
+    float plateauRadius_ = 0;
+};
+
+MeshBuilder BuildLand(const Terrain& terrain) {
+    MeshBuilder out;
+    const int around = 128, out_steps = 24;
+    auto point = [&](int i, int j, MeshVertex& v) {
+        float a = kTwoPi * i / around;
+        float r = kInner + (kOuter - kInner) * j / out_steps;
+        float x = r * std::cos(a), z = r * std::sin(a);
+        float h = terrain.Height(x, z);
+        // The texture tiles around the ring; down its height it runs from rock (top) to shore.
+        v = {{x, h, z}, terrain.Normal(x, z), 24.0f * i / around, 1 - std::clamp((h + 2) / 50, 0.0f, 1.0f)};
+    };
+    for (int j = 0; j < out_steps; ++j)
+        for (int i = 0; i < around; ++i) {
+            MeshVertex a, b, c, d;
+            point(i, j, a);
+            point(i + 1, j, b);
+            point(i + 1, j + 1, c);
+            point(i, j + 1, d);
+            // Only what rises near or above the sea: drowned ground would show in the reflection.
+            if (std::max({a.pos.y, b.pos.y, c.pos.y, d.pos.y}) < -0.5f) continue;
+            // Counter-clockwise seen from above: the ring's angle grows from +x towards +z.
+            out.AddTriangle(a, b, c);
+            out.AddTriangle(a, c, d);
+        }
+    return out;
+}
+
+// A round tower with a conical roof, standing on the ground at its base.
+void Tower(MeshBuilder& out, Vec3 base, float radius, float height, float roof, const UvRect& stone) {
+    const int sides = 12;
+    const float circumference = kTwoPi * radius;
+    AddFacing(out, sides, 3, [&](float s, float t) {
+        float a = kTwoPi * s;
+        return base + Vec3{radius * std::cos(a), height * t, radius * std::sin(a)};
+    }, {stone.u0, height / 8, circumference / 8, 0}, {-1, 0, 0});
+    Vec3 top = base + Vec3{0, height, 0};
+    AddFacing(out, sides, 2, [&](float s, float t) {
+        float a = kTwoPi * s;
+        float r = radius * 1.15f * (1 - t);
+        return top + Vec3{r * std::cos(a), roof * t, r * std::sin(a)};
+    }, {0, 0, circumference / 8, 0.5f}, Normalized({-roof, radius, 0}));
+    // The underside of the roof's eaves.
+    AddFacing(out, sides, 1, [&](float s, float t) {
+        float a = kTwoPi * s;
+        float r = radius * 1.15f * t + radius * (1 - t) * 0.98f;
+        return top + Vec3{r * std::cos(a), 0, r * std::sin(a)};
+    }, stone, {0, -1, 0});
+}
+
+// A straight curtain wall from a to b (on the ground), with merlons along its top.
+void Wall(MeshBuilder& out, Vec3 a, Vec3 b, float height, float thick, const UvRect& stone) {
+    Vec3 along = b - a;
+    float len = Length(along);
+    Vec3 dir = along * (1 / len);
+    Vec3 side = Normalized(Cross({0, 1, 0}, dir)) * (thick / 2);
+    Vec3 up{0, height, 0};
+    UvRect uv{0, height / 8, len / 8, 0};
+    for (float k : {-1.0f, 1.0f}) {
+        Vec3 o = a + side * k;
+        AddFacing(out, 1, 1, [&](float s, float t) { return o + along * s + up * t; }, uv, side * k, false);
+    }
+    AddFacing(out, 1, 1, [&](float s, float t) { return a - side + up + along * s + side * (2 * t); }, stone,
+              {0, 1, 0}, false);
+    const int merlons = static_cast<int>(len / 2.4f);
+    for (int m = 0; m < merlons; ++m) {
+        Vec3 c = a + dir * ((m + 0.5f) * len / merlons) + up;
+        // Merlons stand along the axis of the wall; boxes are axis-aligned, walls here run along x or z.
+        Vec3 half = std::fabs(dir.x) > 0.5f ? Vec3{0.6f, 0, thick / 2} : Vec3{thick / 2, 0, 0.6f};
+        out.AddBox(c - Vec3{half.x, 0, half.z}, c + Vec3{half.x, 1.2f, half.z}, stone);
+    }
+}
+
+MeshBuilder BuildCastle() {
+    MeshBuilder out;
+    const UvRect stone{0, 1, 1, 0};
+    const float half = 16, wallH = 9, sink = 8;  // walls reach below the ground on sloping land
+    Vec3 corners[4] = {{-half, -sink, -half}, {half, -sink, -half}, {half, -sink, half}, {-half, -sink, half}};
+    for (int k = 0; k < 4; ++k) {
+        Wall(out, corners[k], corners[(k + 1) % 4], wallH + sink, 2.0f, stone);
+        Tower(out, corners[k], 4.0f, wallH + sink + 5, 6, stone);
+    }
+    // The keep and its turret, a gatehouse in the front wall (local +z faces the sea).
+    out.AddBox({-6, -sink, -8}, {6, 20, 2}, stone);
+    Tower(out, {4.5f, 20, -6.5f}, 2.0f, 5, 4, stone);
+    out.AddBox({-4, -sink, half - 2}, {4, wallH + 3, half + 2.5f}, stone);
+    return out;
+}
+
+MeshBuilder BuildShot() {
+    MeshBuilder out;
+    const float r = 0.5f, halfPi = 1.5707963f;
+    AddFacing(out, 12, 8, [&](float s, float t) {
+        float a = kTwoPi * s, p = -halfPi + 2 * halfPi * t;
+        return Vec3{r * std::cos(p) * std::cos(a), r * std::sin(p), r * std::cos(p) * std::sin(a)};
+    }, {}, {-1, 0, 0});
+    return out;
+}
+
+}  // namespace
+
+std::vector<MeshFile> BuildSceneryMeshes(uint32_t seed) {
+    std::vector<MeshFile> files(3);
+    Terrain terrain(seed);
+    // The castle stands a little inland on the nearest stretch of coast, facing the battle.
+    float best = 0, bestR = 1e9f;
+    for (int k = 0; k < 64; ++k) {
+        float a = kTwoPi * k / 64;
+        if (terrain.Coast(a) < bestR) bestR = terrain.Coast(a), best = a;
+    }
+    float r = bestR + 20;
+    Vec3 at{r * std::cos(best), 0, r * std::sin(best)};
+    at.y = terrain.Height(at.x, at.z);
+    terrain.SetPlateau(at, 24);
+    files[0].name = "land.x";
+    files[0].mesh = BuildLand(terrain);
+    files[0].material.texture = "land";
+    Vec3 front = Normalized(Vec3{-at.x, 0, -at.z});
+    Vec3 up{0, 1, 0};
+    files[1].name = "castle.x";
+    files[1].transform = FrameMatrix::FromAxes(Cross(up, front), up, front, at);
+    files[1].mesh = BuildCastle();
+    files[1].material.texture = "castle";
+
+    files[2].name = "shot.x";
+    files[2].mesh = BuildShot();
+    files[2].material = {0.15f, 0.15f, 0.15f, 1, 8, ""};
+    for (auto& f : files) f.frame = FrameNameOf(f.name);
+    return files;
+}
+
+}  // namespace resgen
