@@ -41,15 +41,16 @@ float MeshHull::Deck(float s) const {
     return p_.waistDeck + p_.sheerBow * bow * bow + p_.sheerStern * stern * stern;
 }
 
-float MeshHull::Plan(float s) const {
+float MeshHull::Plan(float s, float t) const {
     if (s > p_.bowStart) {
         float f = std::min(1.0f, (s - p_.bowStart) / (1 - p_.bowStart));
         return std::sqrt(std::max(0.0f, 1 - f * f));
     }
-    const float sternStart = 0.25f;
+    const float sternStart = 0.3f;
     if (s < sternStart) {
+        // The run narrows towards the sternpost below, the transom stays broad above.
         float g = (sternStart - s) / sternStart;
-        return 1 - (1 - p_.sternWidth) * g * g;
+        return 1 - (1 - p_.sternWidth * std::pow(t, 1.5f)) * g * g;
     }
     return 1;
 }
@@ -71,7 +72,7 @@ Vec3 MeshHull::Skin(float s, float t, float side) const {
     float y = bottom + (Rail(s) - bottom) * t;
     float bowPart = std::max(0.0f, (s - p_.bowStart) / (1 - p_.bowStart));
     float x = X(s) + p_.bowSign * p_.bowRake * t * t * bowPart * bowPart;
-    return {x, y, side * 0.5f * p_.beam * Plan(s) * Section(t)};
+    return {x, y, side * 0.5f * p_.beam * Plan(s, t) * Section(t)};
 }
 
 float MeshHull::HalfBreadthAtRail(float s) const { return std::fabs(Skin(s, 1, 1).z); }

@@ -47,7 +47,7 @@ public:
     float SOf(float x) const;               // the station at a given x
 
 private:
-    float Plan(float s) const;               // half-breadth fraction of the beam, 0 at the stem
+    float Plan(float s, float t) const;      // half-breadth fraction of the beam, 0 at the stem
     float Section(float t) const;            // cross-section shape, 0 at the keel
     float Bottom(float s) const;
     Vec3 Skin(float s, float t, float side) const;

@@ -60,7 +60,7 @@ public:
     float Coast(float a) const {
         float wobble = noise_.Octaves(2.5f * std::cos(a) + 5, 2.5f * std::sin(a) + 5, 3);
         float open = std::cos(a - 0.9f);  // open sea towards one side
-        return kInner + 20 + 150 * std::clamp(wobble * 1.4f - 0.45f + 0.45f * open, 0.0f, 1.0f);
+        return kInner + 15 + 200 * std::clamp(wobble * 1.6f - 0.6f + 0.8f * open, 0.0f, 1.0f);
     }
     float Height(float x, float z) const {
         float r = std::sqrt(x * x + z * z);
