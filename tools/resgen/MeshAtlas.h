@@ -3,11 +3,12 @@
 #pragma once
 
 #include "tools/resgen/MeshBuilder.h"
+#include "tools/resgen/ship_atlas.h"
 
 namespace resgen {
 
 struct ShipUv {
-    UvRect hull;   // outer planking; planks run along u, the keel at v1, the rail at v0
+    UvRect hull;   // planking, as surfaces from keel (t 0) to rail (t 1) take it
     UvRect deck;   // deck planks, running along u
     UvRect trim;   // painted and carved stern, castle fronts
     UvRect spar;   // masts, yards, oars: wood grain along v
@@ -15,17 +16,17 @@ struct ShipUv {
     UvRect flag;   // the nation's colours, the hoist at u0, the fly at u1, top at v0
 };
 
-// The layout every class atlas follows (square pictures): the top three eighths are planking, the
-// middle quarter holds deck, spar wood and stern trim side by side, the bottom three eighths canvas
-// (left) and the flag (right).
+inline UvRect FromAtlas(const ship_atlas::Rect& r) { return {r.u0, r.v0, r.u1, r.v1}; }
+
 inline ShipUv ShipAtlasLayout() {
     ShipUv uv;
-    uv.hull = {0.0f, 0.375f, 1.0f, 0.0f};
-    uv.deck = {0.0f, 0.375f, 0.5f, 0.625f};
-    uv.spar = {0.5f, 0.375f, 0.75f, 0.625f};
-    uv.trim = {0.75f, 0.375f, 1.0f, 0.625f};
-    uv.sail = {0.0f, 0.625f, 0.5f, 1.0f};
-    uv.flag = {0.5f, 0.625f, 1.0f, 1.0f};
+    // Hull surfaces run from keel (t 0) up to the rail (t 1): turned upside down in v.
+    uv.hull = {ship_atlas::kHull.u0, ship_atlas::kHull.v1, ship_atlas::kHull.u1, ship_atlas::kHull.v0};
+    uv.deck = FromAtlas(ship_atlas::kDeck);
+    uv.spar = FromAtlas(ship_atlas::kSpar);
+    uv.trim = FromAtlas(ship_atlas::kTrim);
+    uv.sail = FromAtlas(ship_atlas::kSail);
+    uv.flag = FromAtlas(ship_atlas::kFlag);
     return uv;
 }
 

@@ -94,6 +94,8 @@ void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float 
     };
     auto deckAt = [&](float s) { return waist ? Deck(s) : deckY; };
     auto railAt = [&](float s) { return deckAt(s) + bulwark; };
+    // The inside of the bulwark shows only the top strakes of the planking.
+    const UvRect railPlanks{uv_.hull.u0, uv_.hull.v1, uv_.hull.u1, uv_.hull.v1 + 0.2f * (uv_.hull.v0 - uv_.hull.v1)};
     AddFacing(out, cols, 2, [&](float a, float t) {
         float s = station(a);
         return Lerp(edge(s, -1, deckAt(s)), edge(s, 1, deckAt(s)), t);
@@ -103,7 +105,7 @@ void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float 
         AddFacing(out, cols, 1, [&](float a, float t) {
             float s = station(a);
             return Lerp(edge(s, side, railAt(s)), edge(s, side, deckAt(s)), t);
-        }, uv_.hull, {0, 0, -side}, false);
+        }, railPlanks, {0, 0, -side}, false);
         AddFacing(out, cols, 1, [&](float a, float t) {
             float s = station(a);
             Vec3 outer = waist ? Skin(s, 1, side) : Vec3{Skin(s, 1, side).x, railAt(s), Skin(s, 1, side).z};
