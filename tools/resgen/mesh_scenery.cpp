@@ -5,6 +5,7 @@
 
 #include "tools/resgen/MeshFiles.h"
 #include "tools/resgen/MeshHull.h"
+#include "tools/resgen/TextureNoise.h"
 
 namespace resgen {
 
@@ -12,22 +13,14 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-// Smooth value noise in 0..1, repeatable from the seed.
+// Octaves of the painter's value noise, 0..1, repeatable from the seed.
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : seed_(seed) {}
-    float operator()(float x, float y) const {
-        int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-        float fx = x - ix, fy = y - iy;
-        fx = fx * fx * (3 - 2 * fx);
-        fy = fy * fy * (3 - 2 * fy);
-        float a = Hash(ix, iy), b = Hash(ix + 1, iy), c = Hash(ix, iy + 1), d = Hash(ix + 1, iy + 1);
-        return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
-    }
+    explicit Noise(uint32_t seed) : noise_(seed) {}
     float Octaves(float x, float y, int octaves) const {
         float sum = 0, amp = 0.5f, norm = 0;
         for (int k = 0; k < octaves; ++k) {
-            sum += amp * (*this)(x, y);
+            sum += amp * noise_.Value(x, y);
             norm += amp;
             x *= 2.03f;
             y *= 2.03f;
@@ -37,16 +30,7 @@ public:
     }
 
 private:
-    float Hash(int x, int y) const {
-        uint32_t h = seed_ * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        h ^= h >> 12;
-        h *= 0x297A2D39u;
-        h ^= h >> 15;
-        return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-    }
-    uint32_t seed_;
+    TextureNoise noise_;
 };
 
 // The land lies in a ring of radius kInner..kOuter: the camera orbits within 100 units of the
