@@ -228,13 +228,14 @@ ShipDesign Galley(const ShipClassSpec& spec) {
     d.fittings = [uv](MeshBuilder& out, const MeshHull& hull) {
         // The gangway between the rowing benches.
         out.AddBox({hull.X(0.3f), 1.2f, -0.25f}, {hull.X(0.7f), 1.5f, 0.25f}, uv.deck);
-        // Fourteen oars a side, dipping into the sea.
+        // Fourteen oars a side.
         const int oars = 14;
         for (int k = 0; k < oars; ++k) {
             float s = 0.2f + 0.62f * k / (oars - 1);
             float x = hull.X(s), z = hull.HalfBreadthAtRail(s);
             for (float side : {-1.0f, 1.0f}) {
-                Vec3 loom{x + 0.1f, hull.Deck(s) + 0.35f, side * (z - 0.7f)};
+                // Held high inboard, so that the blade dips just under the water.
+                Vec3 loom{x + 0.1f, hull.Deck(s) + 0.55f, side * (z - 0.7f)};
                 Vec3 tholes{x, hull.Rail(s), side * (z + 0.02f)};
                 Vec3 blade = tholes + Normalized(tholes - loom) * 3.3f;
                 out.AddSpar({loom, tholes, blade}, 0.035f, 0.03f, 4, uv.spar);
@@ -254,6 +255,10 @@ ShipDesign Galley(const ShipClassSpec& spec) {
             return Vec3{x1 + (x0 - x1) * s, 2.75f + 0.3f * (1 - z * z / 0.9f), z};
         }, uv.sail);
     };
+    for (auto& m : d.masts) {
+        m.shroudY = 5.5f;
+        m.shroudsPerSide = 1;
+    }
     d.flags = {{1.0f, 0.4f}, {1.2f, 0.5f}};
     return d;
 }
