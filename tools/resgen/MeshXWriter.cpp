@@ -40,10 +40,12 @@ public:
         s_ += std::to_string(n);
         return *this;
     }
-    TextOut& operator<<(float f) {
+    TextOut& operator<<(float f) { return Number(f, 6); }
+    // Fewer digits where they do not show: a battle loads every ship part anew, so the files'
+    // size is load time.
+    TextOut& Number(float f, int digits) {
         char buf[32];
-        // Six significant digits keep every coordinate here well within a thousandth.
-        std::snprintf(buf, sizeof buf, "%.6g", f == 0.0f ? 0.0f : f);
+        std::snprintf(buf, sizeof buf, "%.*g", digits, f == 0.0f ? 0.0f : f);
         s_ += buf;
         return *this;
     }
@@ -79,13 +81,21 @@ std::string FormatXFile(const std::string& frameName, const FrameMatrix& transfo
     };
     faceList();
     out << "  MeshNormals {\n  " << n << ";\n";
-    for (size_t i = 0; i < n; ++i)
-        out << "  " << v[i].normal.x << ";" << v[i].normal.y << ";" << v[i].normal.z << ";" << Sep(i, n);
+    for (size_t i = 0; i < n; ++i) {
+        out << "  ";
+        out.Number(v[i].normal.x, 4) << ";";
+        out.Number(v[i].normal.y, 4) << ";";
+        out.Number(v[i].normal.z, 4) << ";" << Sep(i, n);
+    }
     out << "  " << faces << ";\n";
     faceList();
     out << "  }\n";
     out << "  MeshTextureCoords {\n  " << n << ";\n";
-    for (size_t i = 0; i < n; ++i) out << "  " << v[i].u << ";" << v[i].v << ";" << Sep(i, n);
+    for (size_t i = 0; i < n; ++i) {
+        out << "  ";
+        out.Number(v[i].u, 5) << ";";
+        out.Number(v[i].v, 5) << ";" << Sep(i, n);
+    }
     out << "  }\n";
     out << "  MeshMaterialList {\n  1;\n  " << faces << ";\n  ";
     for (size_t f = 0; f < faces; ++f) out << (f + 1 < faces ? "0," : "0;;\n");
