@@ -77,6 +77,11 @@ Vec3 MeshHull::Skin(float s, float t, float side) const {
 
 float MeshHull::HalfBreadthAtRail(float s) const { return std::fabs(Skin(s, 1, 1).z); }
 
+UvRect MeshHull::RailPlanks() const {
+    // The inside of a bulwark shows only the top strakes of the planking.
+    return {uv_.hull.u0, uv_.hull.v1, uv_.hull.u1, uv_.hull.v1 + 0.2f * (uv_.hull.v0 - uv_.hull.v1)};
+}
+
 void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float bulwark,
                        bool waist) const {
     const int cols = Columns(s0, s1);
@@ -94,8 +99,6 @@ void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float 
     };
     auto deckAt = [&](float s) { return waist ? Deck(s) : deckY; };
     auto railAt = [&](float s) { return deckAt(s) + bulwark; };
-    // The inside of the bulwark shows only the top strakes of the planking.
-    const UvRect railPlanks{uv_.hull.u0, uv_.hull.v1, uv_.hull.u1, uv_.hull.v1 + 0.2f * (uv_.hull.v0 - uv_.hull.v1)};
     AddFacing(out, cols, 2, [&](float a, float t) {
         float s = station(a);
         return Lerp(edge(s, -1, deckAt(s)), edge(s, 1, deckAt(s)), t);
@@ -105,7 +108,7 @@ void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float 
         AddFacing(out, cols, 1, [&](float a, float t) {
             float s = station(a);
             return Lerp(edge(s, side, railAt(s)), edge(s, side, deckAt(s)), t);
-        }, railPlanks, {0, 0, -side}, false);
+        }, RailPlanks(), {0, 0, -side}, false);
         AddFacing(out, cols, 1, [&](float a, float t) {
             float s = station(a);
             Vec3 outer = waist ? Skin(s, 1, side) : Vec3{Skin(s, 1, side).x, railAt(s), Skin(s, 1, side).z};
@@ -144,6 +147,17 @@ void MeshHull::AddCastle(MeshBuilder& out, const HullCastle& c) const {
             Vec3 p = Lerp(l, r, a);
             return Vec3{p.x, rail + (bottom - rail) * t, p.z};
         }, uv_.trim, {facing, 0, 0}, false);
+        // Its breastwork above the castle's deck: the inside face and the cap.
+        Vec3 in{-facing * p_.planking, 0, 0};
+        Vec3 li = Inward(l, p_.planking) + in, ri = Inward(r, p_.planking) + in;
+        AddFacing(out, 4, 1, [&](float a, float t) {
+            Vec3 p = Lerp(li, ri, a);
+            return Vec3{p.x, rail + (c.deckY - rail) * t, p.z};
+        }, RailPlanks(), {-facing, 0, 0}, false);
+        AddFacing(out, 4, 1, [&](float a, float t) {
+            Vec3 p = Lerp(Lerp(l, r, a), Lerp(li, ri, a), t);
+            return Vec3{p.x, rail, p.z};
+        }, uv_.spar, {0, 1, 0}, false);
     }
 }
 

@@ -53,6 +53,7 @@ private:
     Vec3 Skin(float s, float t, float side) const;
     void AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float bulwark, bool waist) const;
     void AddCastle(MeshBuilder& out, const HullCastle& c) const;
+    UvRect RailPlanks() const;
 
     HullParams p_;
     ShipUv uv_;
