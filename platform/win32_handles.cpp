@@ -13,9 +13,10 @@ struct HandleTable {
     uintptr_t next = 0x1000;
 };
 
+// Never destroyed: a detached thread may still close a handle while the process exits.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 thread_local DWORD t_lastError = ERROR_SUCCESS;
@@ -23,13 +24,13 @@ thread_local DWORD t_lastError = ERROR_SUCCESS;
 }  // namespace
 
 std::mutex& StateLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 std::condition_variable& StateChanged() {
-    static std::condition_variable changed;
-    return changed;
+    static std::condition_variable* changed = new std::condition_variable;
+    return *changed;
 }
 
 HANDLE AddHandle(std::shared_ptr<KernelObject> object) {

@@ -8,9 +8,10 @@
 namespace win32 {
 namespace {
 
+// Never destroyed, like the handle table: threads may post while the process exits.
 std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>& Queues() {
-    static std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
-    return queues;
+    static auto* queues = new std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>;
+    return *queues;
 }
 
 bool Matches(const MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax) {

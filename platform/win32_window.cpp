@@ -48,8 +48,8 @@ struct WindowState {
 };
 
 WindowState& State() {
-    static WindowState state;
-    return state;
+    static WindowState* state = new WindowState;  // outlives threads that post at exit
+    return *state;
 }
 
 std::atomic<DWORD> g_sdlThread{0};
@@ -119,6 +119,8 @@ bool CurrentThreadOwnsSdlWindows() {
 }
 
 void WakeSdlWait() {
+    // The window thread itself never sleeps with a message queued, so only other threads wake it.
+    if (CurrentThreadOwnsSdlWindows()) return;
     uint32_t type = g_wakeEvent.load();
     if (type == 0 || type == (uint32_t)-1 || g_wakePending.exchange(true)) return;
     SDL_Event event{};

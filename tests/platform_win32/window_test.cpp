@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl_bridge.h"
@@ -164,6 +165,21 @@ TEST_F(WindowTest, PostedMessagesReachTheProcedureThroughDispatch) {
     EXPECT_FALSE(IsWindow(other));
     EXPECT_FALSE(PostMessageA(other, WM_USER, 0, 0));
     EXPECT_EQ(GetMessageA(&msg, other, 0, 0), -1);
+}
+
+TEST_F(WindowTest, PostFromAnotherThreadReachesABlockedGetMessage) {
+    HWND hwnd = CreatePlain(100, 100);
+    Drain(hwnd);
+    std::thread poster([hwnd] {
+        Sleep(20);
+        PostMessageA(hwnd, WM_APP + 3, 11, 22);
+    });
+    MSG msg;
+    ASSERT_EQ(GetMessageA(&msg, hwnd, WM_APP, WM_APP + 10), 1);
+    poster.join();
+    EXPECT_EQ(msg.message, WM_APP + 3);
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_EQ(msg.lParam, 22);
 }
 
 TEST_F(WindowTest, QuitMessageEndsGetMessage) {
