@@ -411,7 +411,9 @@ BOOL ResetEvent(HANDLE event);
 // auto-reset events are consumed by the wait that returns them.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
-// Also returns WAIT_OBJECT_0 + count when the calling thread's queue holds a message.
+// Also returns WAIT_OBJECT_0 + count when the calling thread's queue holds a message (any message
+// at all, not only one that came since the last look: callers drain the queue after each wake).
+// It reads no SDL input, so it is for worker threads, not the window thread.
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
                                 DWORD wakeMask);
 
