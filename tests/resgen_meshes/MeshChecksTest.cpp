@@ -35,16 +35,34 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
     text.replace(at, from.size(), to);
 }
 
-// Every "3;a,b,c;" face list entry turned into "3;a,c,b;".
+// The first face of the mesh (the line after the vertex list and the face count) set to face.
+void SetFirstFace(std::string& text, const std::string& face) {
+    size_t positionsEnd = text.find(";;\n", text.find("_mesh {"));
+    ASSERT_NE(positionsEnd, std::string::npos);
+    size_t line = text.find('\n', positionsEnd + 3) + 1;
+    size_t end = text.find(';', text.find(';', line) + 1);
+    text.replace(line, end + 1 - line, "  " + face);
+}
+
+// Every face of the mesh and of its normals turned round: "k;a,b,...,z;" becomes "k;z,...,b,a;".
 void ReverseFaces(std::string& text) {
-    size_t at = 0;
-    while ((at = text.find("  3;", at)) != std::string::npos) {
-        size_t end = text.find(';', at + 4);
-        std::string face = text.substr(at + 4, end - at - 4);
-        size_t c1 = face.find(','), c2 = face.rfind(',');
-        std::string reversed = face.substr(0, c1) + "," + face.substr(c2 + 1) + "," + face.substr(c1 + 1, c2 - c1 - 1);
-        text.replace(at + 4, end - at - 4, reversed);
-        at = end;
+    for (const char* head : {"\n  3;", "\n  4;"}) {
+        size_t at = 0;
+        while ((at = text.find(head, at)) != std::string::npos) {
+            size_t start = at + 5, end = text.find(';', start);
+            std::string list = text.substr(start, end - start);
+            // Only face lists: a vertex line would hold further ';' before its line ends.
+            if (list.find('.') == std::string::npos && text.find('\n', end) < text.find(';', end + 1)) {
+                std::vector<std::string> idx;
+                size_t p = 0, comma;
+                while ((comma = list.find(',', p)) != std::string::npos) idx.push_back(list.substr(p, comma - p)), p = comma + 1;
+                idx.push_back(list.substr(p));
+                std::string reversed;
+                for (size_t i = idx.size(); i-- > 0;) reversed += idx[i] + (i ? "," : "");
+                text.replace(start, end - start, reversed);
+            }
+            at = end;
+        }
     }
 }
 
@@ -113,9 +131,9 @@ TEST(MeshChecks, EachBrokenConstraintIsReported) {
              f["largeship/flag1_01.x"] = resgen::FormatXFile("flag1_01", {}, b, {});
          },
          "largeship/flag1_01.x: does not fly from its attachment point"},
-        {"an index beyond the vertices", [](Files& f) { Replace(f["gull_top.x"], "  3;0,1,2;", "  3;0,1,70000;"); },
+        {"an index beyond the vertices", [](Files& f) { SetFirstFace(f["gull_top.x"], "4;0,1,2,70000;"); },
          "gull_top.x: a face index beyond the vertices"},
-        {"a face of two corners", [](Files& f) { Replace(f["land.x"], "  3;0,1,2;", "  2;0,1;"); },
+        {"a face of two corners", [](Files& f) { SetFirstFace(f["land.x"], "2;0,1;"); },
          "land.x: a face with fewer than three corners"},
         {"a count that does not match its data", [](Files& f) { Replace(f["castle.x"], "_mesh {\n  ", "_mesh {\n  1"); },
          "castle.x: Mesh castle_mesh: counts do not match the data"},

@@ -47,8 +47,20 @@ DWORD CheckMesh(const std::string& file, IDirectXFileData* mesh) {
     std::memcpy(&n, b, 4);
     EXPECT_GE(size, 8 + 12 * n) << file;
     std::memcpy(&faces, b + 4 + 12 * n, 4);
-    // Triangles only: a count of 3 and three indices each.
-    EXPECT_EQ(size, 8 + 12 * n + 16 * faces) << file;
+    // Each face: its corner count (3 or 4) and as many indices, all within the vertices.
+    size_t at = 8 + 12 * n;
+    for (DWORD f = 0; f < faces && at + 4 <= size; ++f) {
+        DWORD k = 0;
+        std::memcpy(&k, b + at, 4);
+        EXPECT_TRUE(k == 3 || k == 4) << file;
+        for (DWORD i = 0; i < k && at + 8 + 4 * i <= size; ++i) {
+            DWORD index = 0;
+            std::memcpy(&index, b + at + 4 + 4 * i, 4);
+            EXPECT_LT(index, n) << file;
+        }
+        at += 4 + 4 * k;
+    }
+    EXPECT_EQ(at, size) << file;
     bool normals = false, uvs = false, material = false;
     while (IDirectXFileData* child = NextData(mesh)) {
         const GUID& type = TypeOf(child);

@@ -20,13 +20,26 @@ constexpr float kMinDoubleArea = 1e-7f;
 
 Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) { return Cross(b - a, c - a); }
 
+bool Degenerate(Vec3 a, Vec3 b, Vec3 c) { return Length(FaceNormal(a, b, c)) < kMinDoubleArea; }
+
 }  // namespace
 
 void MeshBuilder::AddTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
-    if (Length(FaceNormal(a.pos, b.pos, c.pos)) < kMinDoubleArea) return;
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    if (Degenerate(a.pos, b.pos, c.pos)) return;
+    vertices_.insert(vertices_.end(), {a, b, c});
+    faceSizes_.push_back(3);
+    ++triangles_;
+}
+
+void MeshBuilder::AddQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const MeshVertex& d) {
+    if (Degenerate(a.pos, b.pos, c.pos) || Degenerate(a.pos, c.pos, d.pos)) {
+        AddTriangle(a, b, c);
+        AddTriangle(a, c, d);
+        return;
+    }
+    vertices_.insert(vertices_.end(), {a, b, c, d});
+    faceSizes_.push_back(4);
+    triangles_ += 2;
 }
 
 void MeshBuilder::AddFlatTriangle(Vec3 a, Vec3 b, Vec3 c, float ua, float va, float ub, float vb,
@@ -39,8 +52,7 @@ void MeshBuilder::AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& uv) 
     Vec3 n = Normalized(FaceNormal(a, b, c) + FaceNormal(a, c, d));
     MeshVertex va{a, n, uv.U(0), uv.V(1)}, vb{b, n, uv.U(1), uv.V(1)};
     MeshVertex vc{c, n, uv.U(1), uv.V(0)}, vd{d, n, uv.U(0), uv.V(0)};
-    AddTriangle(va, vb, vc);
-    AddTriangle(va, vc, vd);
+    AddQuad(va, vb, vc, vd);
 }
 
 void MeshBuilder::AddSurface(int cols, int rows, const Surface& point, const UvRect& uv, bool smooth) {
@@ -80,18 +92,14 @@ void MeshBuilder::AddLattice(int cols, int rows, const Surface& point, const UvR
     };
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < cols; ++i) {
-            Vec3 a = p[at(i, j)], c = p[at(i + 1, j + 1)];
-            Vec3 f1 = Normalized(FaceNormal(a, p[at(i + 1, j)], c));
-            Vec3 f2 = Normalized(FaceNormal(a, c, p[at(i, j + 1)]));
-            MeshVertex va = vertex(i, j, f1), vb = vertex(i + 1, j, f1), vc = vertex(i + 1, j + 1, f1);
-            MeshVertex wa = vertex(i, j, f2), wc = vertex(i + 1, j + 1, f2), wd = vertex(i, j + 1, f2);
-            if (flip) {
-                AddTriangle(va, vc, vb);
-                AddTriangle(wa, wd, wc);
-            } else {
-                AddTriangle(va, vb, vc);
-                AddTriangle(wa, wc, wd);
-            }
+            Vec3 a = p[at(i, j)], b = p[at(i + 1, j)], c = p[at(i + 1, j + 1)], d = p[at(i, j + 1)];
+            Vec3 face = Normalized(FaceNormal(a, b, c) + FaceNormal(a, c, d));
+            MeshVertex va = vertex(i, j, face), vb = vertex(i + 1, j, face);
+            MeshVertex vc = vertex(i + 1, j + 1, face), vd = vertex(i, j + 1, face);
+            if (flip)
+                AddQuad(va, vd, vc, vb);
+            else
+                AddQuad(va, vb, vc, vd);
         }
 }
 

@@ -1,6 +1,8 @@
-// Collects the triangles of one mesh. Every triangle gets three vertices of its own: the game clips
-// hulls, masts and flags at the sea plane into arrays sized from the vertex count, which only fits
-// when vertices are not shared. Winding: counter-clockwise seen from the side the normal points to.
+// Collects the faces of one mesh, triangles and quads. Every face gets vertices of its own: the game
+// clips hulls, masts and flags at the sea plane into arrays sized from the vertex count, which only
+// fits when vertices are not shared between faces. A quad (a, b, c, d) stands for the triangles
+// (a, b, c) and (a, c, d), as the loader fans it. Winding: counter-clockwise seen from the side the
+// normal points to.
 #pragma once
 
 #include <functional>
@@ -44,8 +46,9 @@ public:
     // The same surface with a back face too, for cloth seen from both sides under culling.
     void AddTwoSidedSurface(int cols, int rows, const Surface& point, const UvRect& uv);
 
-    // Flat pieces; zero-area triangles are dropped.
+    // Zero-area triangles are dropped; a quad with a zero-area half becomes its other half.
     void AddTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c);
+    void AddQuad(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const MeshVertex& d);
     void AddFlatTriangle(Vec3 a, Vec3 b, Vec3 c, float ua, float va, float ub, float vb, float uc,
                          float vc);
     void AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, const UvRect& uv);  // a-b-c-d counter-clockwise
@@ -57,13 +60,15 @@ public:
     void AddBox(Vec3 lo, Vec3 hi, const UvRect& uv);
 
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
-    size_t TriangleCount() const { return vertices_.size() / 3; }
-    bool Empty() const { return vertices_.empty(); }
+    const std::vector<unsigned char>& FaceSizes() const { return faceSizes_; }  // 3 or 4, in order
+    size_t TriangleCount() const { return triangles_; }
 
 private:
     void AddLattice(int cols, int rows, const Surface& point, const UvRect& uv, bool smooth,
                     bool flip);
     std::vector<MeshVertex> vertices_;
+    std::vector<unsigned char> faceSizes_;
+    size_t triangles_ = 0;
 };
 
 }  // namespace resgen

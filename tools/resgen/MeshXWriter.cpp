@@ -62,7 +62,7 @@ const char* Sep(size_t i, size_t n) { return i + 1 < n ? ",\n" : ";\n"; }
 std::string FormatXFile(const std::string& frameName, const FrameMatrix& transform,
                         const MeshBuilder& mesh, const MeshMaterial& material) {
     const auto& v = mesh.Vertices();
-    const size_t n = v.size(), faces = mesh.TriangleCount();
+    const size_t n = v.size(), faces = mesh.FaceSizes().size();
     std::string s;
     s.reserve(n * 90 + 512);
     TextOut out(s);
@@ -76,8 +76,14 @@ std::string FormatXFile(const std::string& frameName, const FrameMatrix& transfo
         out << "  " << v[i].pos.x << ";" << v[i].pos.y << ";" << v[i].pos.z << ";" << Sep(i, n);
     out << "  " << faces << ";\n";
     auto faceList = [&] {
-        for (size_t f = 0; f < faces; ++f)
-            out << "  3;" << 3 * f << "," << 3 * f + 1 << "," << 3 * f + 2 << ";" << Sep(f, faces);
+        size_t first = 0;
+        for (size_t f = 0; f < faces; ++f) {
+            size_t k = mesh.FaceSizes()[f];
+            out << "  " << k << ";";
+            for (size_t i = 0; i < k; ++i) out << first + i << (i + 1 < k ? "," : ";");
+            out << Sep(f, faces);
+            first += k;
+        }
     };
     faceList();
     out << "  MeshNormals {\n  " << n << ";\n";

@@ -101,8 +101,7 @@ MeshBuilder BuildLand(const Terrain& terrain) {
             // Only what rises near or above the sea: drowned ground would show in the reflection.
             if (std::max({a.pos.y, b.pos.y, c.pos.y, d.pos.y}) < -0.5f) continue;
             // Counter-clockwise seen from above: the ring's angle grows from +x towards +z.
-            out.AddTriangle(a, b, c);
-            out.AddTriangle(a, c, d);
+            out.AddQuad(a, b, c, d);
         }
     return out;
 }
