@@ -1,4 +1,6 @@
-// resgen <outDir> [--seed N]: writes every data file of the game below outDir, then checks them.
+// resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE.png]: writes every
+// data file of the game below outDir (and the settings file and review sheet where asked), then
+// checks them.
 #include "tools/resgen/generator.h"
 
 #include <algorithm>
@@ -63,13 +65,17 @@ void Context::Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: resgen <outDir> [--seed N]\n");
+        std::fprintf(stderr, "usage: resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE]\n");
         return 2;
     }
     resgen::Context ctx;
     ctx.outDir = argv[1];
-    for (int i = 2; i + 1 < argc; ++i)
+    for (int i = 2; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0) ctx.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (std::strcmp(argv[i], "--settings") == 0) ctx.settingsPath = argv[++i];
+        else if (std::strcmp(argv[i], "--videomode") == 0) ctx.videoMode = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--contact") == 0) ctx.contactSheetPath = argv[++i];
+    }
 
     auto start = std::chrono::steady_clock::now();
     auto entries = resgen::Registry();
