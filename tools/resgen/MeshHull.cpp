@@ -8,14 +8,15 @@ namespace resgen {
 namespace {
 
 constexpr float kHalfPi = 1.5707963f;
-constexpr int kStations = 32;  // lattice columns along a full hull
 
 Vec3 Inward(Vec3 p, float by) {
     float z = std::max(0.0f, std::fabs(p.z) - by);
     return {p.x, p.y, p.z < 0 ? -z : z};
 }
 
-int Columns(float s0, float s1) { return std::max(2, static_cast<int>(std::ceil((s1 - s0) * kStations))); }
+int Columns(float s0, float s1, int stations) {
+    return std::max(2, static_cast<int>(std::ceil((s1 - s0) * stations)));
+}
 
 }  // namespace
 
@@ -84,7 +85,7 @@ UvRect MeshHull::RailPlanks() const {
 
 void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float bulwark,
                        bool waist) const {
-    const int cols = Columns(s0, s1);
+    const int cols = Columns(s0, s1, p_.stations);
     auto station = [&](float a) { return s0 + (s1 - s0) * a; };
     // The deck edge follows the skin at deck height (the waist) or stands straight under the rail.
     auto edge = [&](float s, float side, float y) {
@@ -126,7 +127,7 @@ void MeshHull::AddCastle(MeshBuilder& out, const HullCastle& c) const {
                 return wall ? lower.deckY : lower.deckY + lower.bulwark;
         return wall ? Deck(s) : Rail(s);
     };
-    const int cols = Columns(c.s0, c.s1);
+    const int cols = Columns(c.s0, c.s1, p_.stations);
     auto station = [&](float a) { return c.s0 + (c.s1 - c.s0) * a; };
     for (float side : {-1.0f, 1.0f}) {
         AddFacing(out, cols, 1, [&](float a, float t) {
@@ -163,7 +164,7 @@ void MeshHull::AddCastle(MeshBuilder& out, const HullCastle& c) const {
 
 void MeshHull::Build(MeshBuilder& out) const {
     for (float side : {-1.0f, 1.0f})
-        AddFacing(out, kStations, 8, [&](float s, float t) { return Skin(s, t, side); }, uv_.hull,
+        AddFacing(out, p_.stations, 8, [&](float s, float t) { return Skin(s, t, side); }, uv_.hull,
                   {0, 0, side});
     // Transom: the flat stern between the two sides.
     AddFacing(out, 4, 8, [&](float a, float t) {

@@ -30,6 +30,7 @@ struct HullParams {
     float bowRake = 0.3f;        // the stem leans forward this much at the rail
     float tumblehome = 0.08f;    // the sides draw in above the widest point
     float planking = 0.04f;      // bulwark thickness
+    int stations = 32;           // lattice columns from stern to stem
     std::vector<HullCastle> castles;
 };
 

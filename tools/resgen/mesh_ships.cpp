@@ -64,6 +64,7 @@ ShipDesign Yacht(const ShipClassSpec& spec) {
     h.bowRake = 0.25f;
     h.tumblehome = 0.05f;
     h.planking = 0.03f;
+    h.stations = 20;
     const ShipUv uv = ShipAtlasLayout();
     d.fittings = [uv](MeshBuilder& out, const MeshHull& hull) {
         // A low cabin aft of the mast, and a short bowsprit.
