@@ -147,7 +147,7 @@ void MeshBuilder::AddSpar(const std::vector<Vec3>& path, float radiusStart, floa
     }
 }
 
-void MeshBuilder::AddBox(Vec3 lo, Vec3 hi, const UvRect& uv) {
+void MeshBuilder::AddBox(Vec3 lo, Vec3 hi, const UvRect& uv, const UvRect& top) {
     Vec3 c[8];
     for (int k = 0; k < 8; ++k)
         c[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
@@ -155,7 +155,7 @@ void MeshBuilder::AddBox(Vec3 lo, Vec3 hi, const UvRect& uv) {
     AddFlatQuad(c[0], c[4], c[6], c[2], uv);  // -x
     AddFlatQuad(c[1], c[3], c[7], c[5], uv);  // +x
     AddFlatQuad(c[0], c[1], c[5], c[4], uv);  // -y
-    AddFlatQuad(c[2], c[6], c[7], c[3], uv);  // +y
+    AddFlatQuad(c[2], c[6], c[7], c[3], top);  // +y
     AddFlatQuad(c[0], c[2], c[3], c[1], uv);  // -z
     AddFlatQuad(c[4], c[5], c[7], c[6], uv);  // +z
 }

@@ -56,8 +56,9 @@ public:
     // A tapered round spar along a polyline (mast, yard, oar), with closed ends.
     void AddSpar(const std::vector<Vec3>& path, float radiusStart, float radiusEnd, int sides,
                  const UvRect& uv);
-    // An axis-aligned box, all six faces outward.
-    void AddBox(Vec3 lo, Vec3 hi, const UvRect& uv);
+    // An axis-aligned box, all six faces outward; the top may take a picture of its own.
+    void AddBox(Vec3 lo, Vec3 hi, const UvRect& uv) { AddBox(lo, hi, uv, uv); }
+    void AddBox(Vec3 lo, Vec3 hi, const UvRect& sides, const UvRect& top);
 
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<unsigned char>& FaceSizes() const { return faceSizes_; }  // 3 or 4, in order

@@ -68,7 +68,7 @@ ShipDesign Yacht(const ShipClassSpec& spec) {
     const ShipUv uv = ShipAtlasLayout();
     d.fittings = [uv](MeshBuilder& out, const MeshHull& hull) {
         // A low cabin aft of the mast, and a short bowsprit.
-        out.AddBox({0.35f, 0.25f, -0.32f}, {1.1f, 0.58f, 0.32f}, uv.trim);
+        out.AddBox({0.35f, 0.25f, -0.32f}, {1.1f, 0.58f, 0.32f}, uv.trim, uv.deck);
         float sBow = 1.0f;
         out.AddSpar({{hull.X(sBow) + 0.35f, hull.Rail(sBow) - 0.05f, 0}, {hull.X(sBow) - 0.45f, hull.Rail(sBow) + 0.05f, 0}},
                     0.035f, 0.025f, 6, uv.spar);
