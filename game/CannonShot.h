@@ -1,0 +1,31 @@
+// The one cannon ball of a battle: launched from the shooter's muzzle, it flies under gravity and
+// reports its landing on the sea through a callback.
+#pragma once
+
+#include "framework/CMatrix4.h"
+
+struct RenderContext;
+
+class CannonShot {
+public:
+    typedef void (*LandingCallback)(int x, int y);
+
+    explicit CannonShot(RenderContext* context);
+
+    void Launch(bool active, bool firedByOpponent, float scale, const CMatrix3& orientation, const CVector3& start,
+                int x, int y, const CVector3& velocity);
+    void Update(float dt, LandingCallback onLanding);
+    // Whether a draw would show the ball: in flight, and for the opponent's ball only over the
+    // player's half of the sea.
+    bool IsDrawn() const;
+    CMatrix4 GetWorld() const;
+
+    CVector3 position;
+    CMatrix3 orientation;
+    CVector3 velocity;
+    unsigned char active;
+    unsigned char firedByOpponent;
+    float scale;
+    int targetX;
+    int targetY;
+};

@@ -1,0 +1,3 @@
+#include "game/ShipStump.h"
+
+ShipStump::ShipStump(const std::string& meshName) : mesh(meshName), shown(0) {}
