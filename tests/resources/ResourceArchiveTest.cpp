@@ -1,0 +1,290 @@
+// Mounts the packed "resources" archive beside the game's executable with the game's own file
+// system and opens every name the game loads, as the game spells it: every texture of the table
+// decoded by DevIL, the font metrics, every mesh read by the DirectX file reader; then the constraints between files.
+#include <IL/il.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dxfile.h"
+#include "tools/resgen/TextureTable.h"
+#include "vfs/CFileSystem.h"
+
+namespace {
+
+const std::string kBinary = BRINEWAR_BINARY_DIR;
+
+struct Picture {
+    int width = 0, height = 0;
+    bool alpha = false;
+    std::vector<uint8_t> rgba;  // top row first
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+ILenum TypeOf(const std::string& file) {
+    return file.compare(file.size() - 4, 4, ".jpg") == 0 ? IL_JPG : IL_DDS;
+}
+
+bool Decode(const MelkVFS::CFile& f, ILenum type, Picture& out) {
+    ILuint id;
+    ilGenImages(1, &id);
+    ilBindImage(id);
+    bool ok = ilLoadL(type, f.GetData(), f.GetSize()) != 0;
+    if (ok) {
+        out.width = ilGetInteger(IL_IMAGE_WIDTH);
+        out.height = ilGetInteger(IL_IMAGE_HEIGHT);
+        ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+        out.alpha = format == IL_RGBA || format == IL_BGRA || format == IL_LUMINANCE_ALPHA;
+        ok = ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE) != 0;
+        if (ok) out.rgba.assign(ilGetData(), ilGetData() + static_cast<size_t>(out.width) * out.height * 4);
+    }
+    ilDeleteImages(1, &id);
+    return ok;
+}
+
+// The paths of every file of the archive's directory, '/' separated.
+void ListFiles(const std::vector<MelkVFS::SDirEntry>& dir, size_t index, const std::string& prefix,
+               std::vector<std::string>& out) {
+    const MelkVFS::SDirEntry& e = dir[index];
+    for (uint32_t i = 0; i < e.size; ++i) {
+        const MelkVFS::SDirEntry& child = dir[e.offset + i];
+        std::string path = prefix + child.name;
+        if (child.isDirectory) ListFiles(dir, e.offset + i, path + "/", out);
+        else out.push_back(path);
+    }
+}
+
+class ResourceArchive : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ilInit();
+        ilEnable(IL_ORIGIN_SET);
+        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+        fs_ = new MelkVFS::CFileSystem;
+        mounted_ = fs_->Mount((kBinary + "/bin/resources").c_str()) >= 0 && fs_->IsArchive();
+        if (mounted_) ListFiles(fs_->GetDirectory(), 0, "", files_);
+    }
+    static void TearDownTestSuite() {
+        delete fs_;
+        fs_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(mounted_) << "no archive at " << kBinary << "/bin/resources"; }
+
+    static bool Open(const std::string& name, MelkVFS::CFile& f) { return fs_->Open(name.c_str(), &f) >= 0; }
+    static std::vector<std::string> FilesEndingIn(const std::string& ext) {
+        std::vector<std::string> out;
+        for (const std::string& f : files_)
+            if (f.size() > ext.size() && f.compare(f.size() - ext.size(), ext.size(), ext) == 0) out.push_back(f);
+        return out;
+    }
+
+    static MelkVFS::CFileSystem* fs_;
+    static bool mounted_;
+    static std::vector<std::string> files_;
+};
+
+MelkVFS::CFileSystem* ResourceArchive::fs_ = nullptr;
+bool ResourceArchive::mounted_ = false;
+std::vector<std::string> ResourceArchive::files_;
+
+TEST_F(ResourceArchive, EveryTableTextureOpensAndDecodesAtItsSize) {
+    ASSERT_EQ(resgen::TextureTable().size(), 124u);
+    std::set<std::string> distinct;
+    for (const resgen::TextureEntry& e : resgen::TextureTable()) {
+        distinct.insert(e.file);
+        MelkVFS::CFile f;
+        ASSERT_TRUE(Open(e.file, f)) << e.file;
+        Picture p;
+        ASSERT_TRUE(Decode(f, TypeOf(e.file), p)) << e.file;
+        if (e.width > 0) {
+            EXPECT_EQ(p.width, e.width) << e.file;
+            EXPECT_EQ(p.height, e.height) << e.file;
+        }
+        // Every DDS is asked for with alpha; the texture manager needs it in the file.
+        if (TypeOf(e.file) == IL_DDS) {
+            EXPECT_TRUE(p.alpha) << e.file;
+        }
+        if (e.flags == 1) {
+            EXPECT_TRUE((p.width & (p.width - 1)) == 0 && (p.height & (p.height - 1)) == 0) << e.file;
+        }
+    }
+    EXPECT_EQ(distinct.size(), 122u);
+}
+
+TEST_F(ResourceArchive, NamesDifferingOnlyInFolderCaseShareOneFolder) {
+    for (const std::string& f : files_) EXPECT_NE(f.compare(0, 5, "Menu/"), 0) << f;
+    MelkVFS::CFile upper, lower;
+    EXPECT_TRUE(Open("Menu\\GameMenu_sand.dds", upper));
+    EXPECT_TRUE(Open("menu\\GameMenu_sand.dds", lower));
+}
+
+TEST_F(ResourceArchive, BlittedPicturesShareTheMenuBackgroundSize) {
+    Picture menu;
+    MelkVFS::CFile f;
+    ASSERT_TRUE(Open("bgmainmenu.jpg", f) && Decode(f, IL_JPG, menu));
+    for (const char* name : {"menu\\splash-victory.jpg", "menu\\splash-losing.jpg"}) {
+        MelkVFS::CFile g;
+        Picture p;
+        ASSERT_TRUE(Open(name, g) && Decode(g, IL_JPG, p)) << name;
+        EXPECT_EQ(p.width, menu.width) << name;
+        EXPECT_EQ(p.height, menu.height) << name;
+    }
+}
+
+// Mean absolute step across the wrap, per channel byte.
+double WrapStep(const Picture& p, bool acrossU) {
+    double sum = 0;
+    int n = acrossU ? p.height : p.width;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* a = acrossU ? p.At(0, i) : p.At(i, 0);
+        const uint8_t* b = acrossU ? p.At(p.width - 1, i) : p.At(i, p.height - 1);
+        for (int c = 0; c < 4; ++c) sum += std::abs(a[c] - b[c]);
+    }
+    return sum / (n * 4);
+}
+
+double InteriorStep(const Picture& p) {  // the same measure between two neighbouring inner columns
+    double sum = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int c = 0; c < 4; ++c) sum += std::abs(p.At(p.width / 2, y)[c] - p.At(p.width / 2 + 1, y)[c]);
+    return sum / (p.height * 4);
+}
+
+TEST_F(ResourceArchive, SkyWrapsAndSeaLayersTileWithoutSeams) {
+    struct Case {
+        const char* file;
+        bool tilesInV;
+    } cases[] = {{"sky.jpg", false}, {"sky-reflex.dds", false}, {"alpha001.dds", true}, {"alpha002.dds", true}};
+    for (const Case& c : cases) {
+        MelkVFS::CFile f;
+        Picture p;
+        ASSERT_TRUE(Open(c.file, f) && Decode(f, TypeOf(c.file), p)) << c.file;
+        // A seam is a jump well above what neighbouring texels differ by anyway.
+        double limit = 3 * InteriorStep(p) + 3;
+        EXPECT_LT(WrapStep(p, true), limit) << c.file;
+        if (c.tilesInV) {
+            EXPECT_LT(WrapStep(p, false), limit) << c.file;
+        }
+    }
+}
+
+TEST_F(ResourceArchive, FontMetricsMatchTheirSheets) {
+    for (const char* sheet : {"menu\\font.dds", "menu\\settings_font_18.dds", "menu\\settings_font_24.dds"}) {
+        MelkVFS::CFile sz, tex;
+        ASSERT_TRUE(Open(std::string(sheet) + ".sz", sz)) << sheet;
+        ASSERT_EQ(sz.GetSize(), 2692u) << sheet;
+        Picture p;
+        ASSERT_TRUE(Open(sheet, tex) && Decode(tex, IL_DDS, p)) << sheet;
+        float box[96][7], spacing;
+        std::memcpy(box, sz.GetData(), sizeof box);
+        std::memcpy(&spacing, sz.GetData() + 2688, 4);
+        EXPECT_GT(spacing, 0.0f);
+        auto coverage = [&](int ch) {
+            const float* b = box[ch - 32];
+            long sum = 0;
+            for (int y = static_cast<int>(b[1] * p.height); y < static_cast<int>(b[3] * p.height); ++y)
+                for (int x = static_cast<int>(b[0] * p.width); x < static_cast<int>(b[2] * p.width); ++x) sum += p.At(x, y)[3];
+            return sum;
+        };
+        for (int ch = 32; ch < 128; ++ch) {
+            const float* b = box[ch - 32];
+            EXPECT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= 1 && b[3] <= 1 && b[0] < b[2] && b[1] < b[3]) << sheet << " " << ch;
+            // The pen never moves backwards.
+            EXPECT_GE((b[2] - b[0]) * p.width - 1 - 2 * spacing * p.width, 0.0f) << sheet << " " << ch;
+            EXPECT_FLOAT_EQ(b[3] - b[1], box['@' - 32][3] - box['@' - 32][1]) << sheet << " " << ch;
+        }
+        EXPECT_EQ(coverage(' '), 0) << sheet;
+        EXPECT_EQ(coverage(127), 0) << sheet;
+        // Ink where the letters are, and wider letters take more of it.
+        EXPECT_GT(coverage('A'), 0) << sheet;
+        EXPECT_GT(coverage('W'), coverage('.')) << sheet;
+    }
+}
+
+// Vertex counts of every Mesh object in a text .x file, read by the DirectX file reader.
+bool MeshVertexCounts(const MelkVFS::CFile& f, std::vector<DWORD>& counts) {
+    IDirectXFile* dx = nullptr;
+    if (DirectXFileCreate(&dx) < 0) return false;
+    DXFILELOADMEMORY memory{const_cast<uint8_t*>(f.GetData()), f.GetSize()};
+    IDirectXFileEnumObject* objects = nullptr;
+    bool ok = dx->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects) >= 0;
+    std::vector<IDirectXFileData*> pending;
+    IDirectXFileData* top = nullptr;
+    HRESULT hr = S_OK;
+    while (ok && (hr = objects->GetNextDataObject(&top)) >= 0) pending.push_back(top);
+    ok = ok && hr == DXFILEERR_NOMOREOBJECTS;
+    while (!pending.empty()) {
+        IDirectXFileData* d = pending.back();
+        pending.pop_back();
+        const GUID* type = nullptr;
+        if (d->GetType(&type) >= 0 && type && std::memcmp(type, &TID_D3DRMMesh, sizeof(GUID)) == 0) {
+            DWORD size = 0;
+            void* data = nullptr;
+            if (d->GetData("nVertices", &size, &data) >= 0 && size == 4) counts.push_back(*static_cast<DWORD*>(data));
+            else ok = false;
+        }
+        IDirectXFileObject* child = nullptr;
+        while (d->GetNextObject(&child) >= 0) {
+            IDirectXFileData* childData = nullptr;
+            if (child->QueryInterface(IID_IDirectXFileData, reinterpret_cast<void**>(&childData)) >= 0) pending.push_back(childData);
+            child->Release();
+        }
+        d->Release();
+    }
+    if (objects) objects->Release();
+    dx->Release();
+    return ok;
+}
+
+TEST_F(ResourceArchive, EveryMeshParsesAndMorphSetsMatch) {
+    std::vector<std::string> meshes = FilesEndingIn(".x");
+    EXPECT_EQ(meshes.size(), 152u);
+    for (const char* fixed : {"land.x", "castle.x", "shot.x", "gull_bottom.x", "gull_middle.x", "gull_top.x",
+                              "tinyship\\tinyship.x", "smallship\\smallship.x", "mediumship\\mediumship.x",
+                              "largeship\\largeship.x"}) {
+        MelkVFS::CFile f;
+        EXPECT_TRUE(Open(fixed, f)) << fixed;
+    }
+    // Morph sets: a flag's ten frames "<name>_01.x" .. "_10.x", and the gull's three poses.
+    std::map<std::string, std::set<DWORD>> sets;
+    for (const std::string& name : meshes) {
+        MelkVFS::CFile f;
+        ASSERT_TRUE(Open(name, f)) << name;
+        std::vector<DWORD> counts;
+        ASSERT_TRUE(MeshVertexCounts(f, counts)) << name;
+        ASSERT_FALSE(counts.empty()) << name;
+        for (DWORD c : counts) EXPECT_GT(c, 0u) << name;
+        size_t under = name.rfind('_');
+        if (name.compare(0, 5, "gull_") == 0) sets["gull"].insert(counts[0]);
+        else if (under != std::string::npos && name.size() == under + 5) sets[name.substr(0, under)].insert(counts[0]);
+    }
+    EXPECT_GT(sets.size(), 1u);
+    for (const auto& [set, counts] : sets) EXPECT_EQ(counts.size(), 1u) << set << " frames differ in vertex count";
+}
+
+TEST(ShippedSettings, SitBesideTheExecutableWithModeAndVolumes) {
+    TiXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile((kBinary + "/bin/settings.xml").c_str()));
+    ASSERT_NE(doc.RootElement(), nullptr);
+    struct Item {
+        const char* group;
+        const char* name;
+        int lo, hi;
+    } items[] = {{"video", "videomode", 0, 8}, {"sceneparams", "musicvolume", 0, 1000}, {"sceneparams", "soundvolume", 0, 1000}};
+    for (const Item& it : items) {
+        TiXmlElement* g = doc.RootElement()->FirstChildElement(it.group);
+        TiXmlElement* e = g ? g->FirstChildElement(it.name) : nullptr;
+        int value = -1;
+        ASSERT_TRUE(e && e->QueryIntAttribute("value", &value) == TIXML_SUCCESS) << it.name;
+        EXPECT_GE(value, it.lo) << it.name;
+        EXPECT_LE(value, it.hi) << it.name;
+    }
+}
+
+}  // namespace
