@@ -157,13 +157,13 @@ void RadioSkin(TextureImage& img, const TextureNoise&) {
 // column u 0.6 the top edge and the row v 0.6 the left edge, so the band depends only on the
 // distance to the nearest edge there, and the corner ornament stays within the outer 0.4.
 void Frame(TextureImage& img, const TextureNoise& n, Rgba tint, float bandFraction) {
-    float w = static_cast<float>(img.Width());
-    float band = w * bandFraction;
-    img.Shade([&](float x, float y) {
-        float d = std::min({x, w - x, y, w - y});
-        if (d > band) return Rgba{0, 0, 0, 0};
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    float band = std::min(w, h) * bandFraction;
+    img.Modify([&](const Rgba& old, float x, float y) {
+        float d = std::min({x, w - x, y, h - y});
+        if (d > band) return old;
         float t = d / band;
-        bool alongX = std::min(y, w - y) < std::min(x, w - x);
+        bool alongX = std::min(y, h - y) < std::min(x, w - x);
         Rgba wood = alongX ? WoodGrain(n, x * 2, y * 2, 0.3f) : WoodGrain(n, y * 2, x * 2 + 77, 0.3f);
         wood = Mix(wood, tint, 0.35f);
         Rgba c = Scaled(wood, 0.7f + 0.5f * std::sin(kPi * t));  // rounded moulding
@@ -174,7 +174,7 @@ void Frame(TextureImage& img, const TextureNoise& n, Rgba tint, float bandFracti
     // Brass corner studs, each well inside its corner's 0.4.
     float r = band * 0.28f, at = band * 0.45f;
     for (float cx : {at, w - at})
-        for (float cy : {at, w - at}) {
+        for (float cy : {at, h - at}) {
             img.FillEllipse(cx, cy, r, r, Brass(0.4f));
             img.FillEllipse(cx - r * 0.3f, cy - r * 0.3f, r * 0.35f, r * 0.35f, Brass(1));
         }
@@ -326,14 +326,25 @@ void Panel(TextureImage& img, const TextureNoise& n) {
         img.Line({window.x0, 0}, {window.x0, window.y1}, 3, Brass(0.7f));
         img.Line({window.x1, 0}, {window.x1, window.y1}, 3, Brass(0.7f));
     }
-    // The compass well.
-    img.FillEllipse(X(100), Y(715), X(70), Y(700) , {0.12f, 0.08f, 0.04f, 1});
-    img.StrokeEllipse(X(100), Y(715), X(70), Y(700), 3, Brass(0.6f));
-    // Name plates.
-    for (float left : {330.0f, 860.0f})
-        FillRounded(img, {X(left), Y(640), X(left + 150), Y(670)}, 6, [&](float x, float y, float) {
-            return Parchment(n, x / w, y / h);
+    // The compass well, under the turning dial (design 36-164 across, centred on 100, 715).
+    img.FillEllipse(X(100), Y(715), X(66), 66 * h / 138, {0.12f, 0.08f, 0.04f, 1});
+    img.StrokeEllipse(X(100), Y(715), X(66), 66 * h / 138, 3, Brass(0.6f));
+    // Parchment plates under the texts the panel prints: the two names (centred on 320 and 700 at
+    // 642), the ship counts (467 and 556 at 660) and the nation names (232 and 794 at 686).
+    auto plate = [&](float cx, float cy, float halfW, float halfH) {
+        FillRounded(img, {X(cx - halfW), Y(cy - halfH), X(cx + halfW), Y(cy + halfH)}, 5, [&](float x, float y, float depth) {
+            return depth < 1.5f ? Brass(0.5f) : Parchment(n, x / w, y / h);
         });
+    };
+    plate(320, 650, 72, 14);
+    plate(700, 650, 72, 14);
+    plate(467, 668, 18, 11);
+    plate(556, 668, 18, 11);
+    plate(232, 690, 56, 10);
+    plate(794, 690, 56, 10);
+    // The slot the sand runs down (896-900 across, 716-738 down).
+    img.FillRect(X(892), Y(712), X(904), Y(742), Brass(0.5f));
+    img.FillRect(X(895), Y(715), X(901), Y(739), {0.08f, 0.05f, 0.02f, 1});
 }
 
 void Sand(TextureImage& img, const TextureNoise& n) {

@@ -27,8 +27,8 @@ void Smoke(TextureImage& img, const TextureNoise& n, Rgba light, Rgba dark) {
         float dx = u - 0.5f, dy = v - 0.5f;
         float r = std::sqrt(dx * dx + dy * dy) * 2;
         float billow = n.Fractal(u, v, 4, 4, 5);
-        float a = Clamp01(1 - r * (0.85f + 0.5f * billow)) ;
-        a = a * a * (0.6f + 0.5f * billow);
+        float a = Clamp01(1 - r * (0.75f + 0.45f * billow));
+        a = std::sqrt(a) * (0.55f + 0.6f * billow);
         Rgba c = Mix(dark, light, Clamp01(0.35f + 0.8f * billow - 0.3f * dy));
         c.a = Clamp01(a * 1.3f);
         return c;
@@ -42,7 +42,7 @@ void Sky(TextureImage& img, const TextureNoise& n, bool reflection) {
         float u = x / w, v = y / h;  // v 1 at the lower rim, the horizon
         Rgba c = v < 0.6f ? Mix(zenith, high, v / 0.6f) : Mix(high, horizon, SmoothStep(0.6f, 1.0f, v));
         // Clouds, periodic around the cylinder, thickest just above the horizon band.
-        float cloud = n.Fractal(u, v * 0.5f, 8, 2, 6, 0.55f, true);
+        float cloud = n.Fractal(u, v, 6, 3, 6, 0.55f, true);
         float band = SmoothStep(0.55f, 0.75f, v) * (1 - SmoothStep(0.9f, 0.98f, v));
         float amount = SmoothStep(0.48f, 0.7f, cloud) * (0.3f + 0.7f * band);
         Rgba cloudColour = Mix({1, 1, 1, 1}, {0.72f, 0.74f, 0.8f, 1}, Clamp01((cloud - 0.55f) * 2.5f));

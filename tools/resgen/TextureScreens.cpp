@@ -78,7 +78,7 @@ void Screen(TextureImage& img, const TextureNoise& n, const std::string& file) {
     const Rgba gold{1, 0.85f, 0.4f, 1};
     if (file == "menu\\splash-losing.jpg") {
         Seascape(img, n, {{0.18f, 0.16f, 0.2f, 1}, {0.55f, 0.32f, 0.25f, 1}, {0.2f, 0.2f, 0.24f, 1}, {0.05f, 0.06f, 0.09f, 1}, 1}, 0.55f);
-        ShipSilhouette(img, w * 0.5f, h * 0.6f, h * 0.18f, {0.08f, 0.06f, 0.05f, 1}, {0.3f, 0.28f, 0.26f, 1});
+        ShipSilhouette(img, w * 0.5f, h * 0.62f, h * 0.18f, {0.22f, 0.14f, 0.09f, 1}, {0.5f, 0.46f, 0.4f, 1});
         // Smoke rising from the wreck.
         for (int i = 0; i < 14; ++i)
             img.FillEllipse(w * (0.48f + 0.02f * i), h * (0.45f - 0.025f * i), h * (0.03f + 0.006f * i), h * (0.03f + 0.006f * i), {0.15f, 0.14f, 0.14f, 0.35f});

@@ -25,6 +25,16 @@ void Checker(TextureImage& img, int x0, int y0, int size) {
         }
 }
 
+// Shortens a label from the front until it fits its cell, so neighbours never overprint.
+std::string Fit(const FontFace& font, std::string text) {
+    bool cut = false;
+    while (text.size() > 1 && font.TextWidth((cut ? ".." : "") + text) > kCell) {
+        text.erase(0, 1);
+        cut = true;
+    }
+    return (cut ? ".." : "") + text;
+}
+
 bool GenerateContactSheet(Context& ctx) {
     if (ctx.contactSheetPath.empty()) return true;
     std::vector<std::string> files;
@@ -51,8 +61,8 @@ bool GenerateContactSheet(Context& ctx) {
         size_t slash = name.find_last_of('/');
         std::string first = slash == std::string::npos ? name : name.substr(0, slash + 1);
         std::string second = slash == std::string::npos ? size : name.substr(slash + 1) + " " + size;
-        label.Draw(sheet, static_cast<float>(x), static_cast<float>(y + kCell + 12), first, text);
-        label.Draw(sheet, static_cast<float>(x), static_cast<float>(y + kCell + 25), second, text);
+        label.Draw(sheet, static_cast<float>(x), static_cast<float>(y + kCell + 12), Fit(label, first), text);
+        label.Draw(sheet, static_cast<float>(x), static_cast<float>(y + kCell + 25), Fit(label, second), text);
     }
     if (!SavePng(sheet, ctx.contactSheetPath)) {
         ctx.Fail("cannot write " + ctx.contactSheetPath);
