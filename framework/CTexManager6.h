@@ -1,0 +1,54 @@
+// Owns every texture and picture surface: learns the device's texture formats, picks one per
+// request code, decodes .dds and .jpg data held in memory, creates and fills the surfaces (with
+// mip chains) and hands them out by name.
+#pragma once
+
+#include <vector>
+
+#include "framework/TexRecord.h"
+
+struct TexFormat {
+    int id;  // PixelFormatId, 0 for a format the classifier does not know
+    DDPIXELFORMAT format;
+};
+
+class CTexManager6 {
+public:
+    CTexManager6() = default;
+    ~CTexManager6();
+    CTexManager6(const CTexManager6&) = delete;
+    CTexManager6& operator=(const CTexManager6&) = delete;
+
+    // Starts a fresh format table from the device's texture formats.
+    HRESULT Init(IDirectDraw4* directDraw, IDirect3DDevice3* device);
+    // Request codes: below 100 an exact PixelFormatId; 100-104 without alpha (deepest, shallowest,
+    // 4, 3, 2 bytes); 200-203 with alpha (deepest, shallowest, 4, 2 bytes). -1 when none fits.
+    int FindFormat(int request) const;
+    TexRecord* LoadTexture(const char* name, const void* data, DWORD size, int request, DWORD memory, DWORD flags);
+    TexRecord* CreateTexture(const char* name, DWORD width, DWORD height, int request, DWORD memory, DWORD flags);
+    HRESULT AttachZBuffer(const char* name, IDirectDrawSurface4* surface);
+    // Decodes every loaded texture again into its own surfaces, after the device restored them:
+    // records, surfaces and texture interfaces keep their identity.
+    HRESULT Reload();
+
+    TexRecord* Find(const char* name) const;
+    IDirect3DTexture2* GetTexture(const char* name) const;
+    IDirectDrawSurface4* GetSurface(const char* name) const;
+    DWORD GetWidth(const char* name) const;
+    DWORD GetHeight(const char* name) const;
+
+    HRESULT ReleaseAll();
+
+    const std::vector<TexFormat>& Formats() const { return m_Formats; }
+
+private:
+    HRESULT CreateSurface(TexRecord& record, DWORD& levels);
+    HRESULT FillSurface(TexRecord& record, DWORD levels);
+    TexRecord* Add(TexRecord* record, bool filled);
+
+    std::vector<TexFormat> m_Formats;
+    std::vector<TexRecord*> m_Records;
+    IDirect3DDevice3* m_pDevice = nullptr;
+    IDirectDraw4* m_pDD = nullptr;
+    bool m_bInitialized = false;
+};
