@@ -52,6 +52,12 @@ void ShipSilhouette(TextureImage& img, float x, float baseY, float scale, Rgba h
                      {x - 0.8f * s, baseY}}, hull);
     img.FillPolygon({{x - 1.05f * s, baseY - 0.45f * s}, {x - 0.6f * s, baseY - 0.45f * s}, {x - 0.6f * s, baseY - 0.25f * s},
                      {x - 1.0f * s, baseY - 0.25f * s}}, hull);
+    // A painted band with a row of ports along the side.
+    img.Line({x - 0.95f * s, baseY - 0.17f * s}, {x + 1.0f * s, baseY - 0.2f * s}, std::max(1.5f, s * 0.05f), {0.75f, 0.6f, 0.2f, 1});
+    for (int i = 0; i < 8; ++i) {
+        float px = x + (-0.7f + 0.2f * i) * s, py = baseY - (0.17f + 0.0015f * i) * s;
+        img.FillRect(px - s * 0.025f, py - s * 0.02f, px + s * 0.025f, py + s * 0.02f, {0.05f, 0.03f, 0.02f, 1});
+    }
     const float masts[3] = {-0.45f, 0.1f, 0.6f};
     const float heights[3] = {1.3f, 1.6f, 1.2f};
     for (int i = 0; i < 3; ++i) {
@@ -61,9 +67,39 @@ void ShipSilhouette(TextureImage& img, float x, float baseY, float scale, Rgba h
             float y0 = top + (0.12f + 0.5f * k) * s * heights[i] / 1.6f, y1 = y0 + 0.42f * s * heights[i] / 1.6f;
             float half = (0.28f + 0.06f * k) * s;
             img.FillPolygon({{mx - half, y0}, {mx + half, y0}, {mx + half * 1.08f, y1}, {mx - half * 1.08f, y1}}, sail);
+            // The belly's shadow along the foot and the yard across the head.
+            float y2 = y1 - (y1 - y0) * 0.3f;
+            img.FillPolygon({{mx - half * 1.05f, y2}, {mx + half * 1.05f, y2}, {mx + half * 1.08f, y1}, {mx - half * 1.08f, y1}},
+                            {0, 0, 0, 0.12f});
+            img.Line({mx - half * 1.1f, y0}, {mx + half * 1.1f, y0}, std::max(1.0f, s * 0.025f), hull);
         }
     }
     img.FillPolygon({{x + 0.6f * s, baseY - 0.35f * s}, {x + 1.5f * s, baseY - 0.28f * s}, {x + 0.6f * s, baseY - 1.0f * s}}, sail);
+}
+
+// A headland at the left with a castle on it, standing on the horizon at baseY.
+void Headland(TextureImage& img, const TextureNoise& n, float baseY) {
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    std::vector<PointF> hill = {{0, baseY + h * 0.01f}};
+    for (int i = 0; i <= 40; ++i) {
+        float t = i / 40.0f;
+        float top = baseY - h * (0.16f * std::pow(1 - t, 1.5f) + 0.02f * n.Value(t * 12, 3));
+        hill.push_back({w * 0.42f * t, top});
+    }
+    hill.push_back({w * 0.42f, baseY + h * 0.01f});
+    img.FillPolygon(hill, {0.24f, 0.30f, 0.18f, 1});
+    const Rgba stone{0.52f, 0.48f, 0.42f, 1}, shade{0.38f, 0.35f, 0.31f, 1};
+    float ground = baseY - h * 0.135f;
+    img.FillRect(w * 0.05f, ground - h * 0.06f, w * 0.17f, ground + h * 0.07f, stone);
+    for (float x : {0.05f, 0.15f, 0.1f}) {
+        float tall = x == 0.1f ? 0.13f : 0.09f;
+        img.FillRect(w * x, ground - h * tall, w * (x + 0.025f), ground, shade);
+        for (int k = 0; k < 3; ++k)  // crenels
+            img.FillRect(w * (x + k * 0.009f), ground - h * (tall + 0.012f), w * (x + k * 0.009f + 0.006f), ground - h * tall, shade);
+    }
+    img.FillRect(w * 0.105f, ground - h * 0.19f, w * 0.107f, ground - h * 0.13f, {0.2f, 0.15f, 0.1f, 1});
+    img.FillPolygon({{w * 0.107f, ground - h * 0.19f}, {w * 0.135f, ground - h * 0.18f}, {w * 0.107f, ground - h * 0.17f}},
+                    {0.8f, 0.1f, 0.08f, 1});
 }
 
 void Title(TextureImage& img, const std::string& text, float y, int size, Rgba colour) {
@@ -101,6 +137,7 @@ void Screen(TextureImage& img, const TextureNoise& n, const std::string& file) {
     bool splash = file == "splashfull.jpg";
     Seascape(img, n, {{0.15f, 0.35f, 0.7f, 1}, {0.85f, 0.88f, 0.9f, 1}, {0.12f, 0.38f, 0.5f, 1}, {0.02f, 0.15f, 0.27f, 1}, 0.6f}, 0.62f);
     ShipSilhouette(img, w * 0.25f, h * 0.68f, h * 0.16f, {0.28f, 0.16f, 0.07f, 1}, {0.96f, 0.94f, 0.86f, 1});
+    if (!splash) Headland(img, n, h * 0.62f);
     ShipSilhouette(img, w * 0.78f, h * 0.64f, h * 0.09f, {0.3f, 0.2f, 0.1f, 1}, {0.9f, 0.88f, 0.82f, 1});
     Title(img, "Brinewar", h * 0.08f, static_cast<int>(h * 0.14f), gold);
     if (splash) Title(img, "Loading ...", h * 0.85f, static_cast<int>(h * 0.045f), {1, 0.97f, 0.9f, 1});
