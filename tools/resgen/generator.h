@@ -15,6 +15,7 @@ struct Context {
     std::string settingsPath;      // the shipped settings.xml, beside the game's executable
     int videoMode = 5;             // its mode id: a position in the game's enumerated mode list
     std::string contactSheetPath;  // the review picture of every texture; empty: none
+    std::string shipSheetPath;     // the review picture of the ship classes; empty: none
     std::vector<std::string> written;  // relative names, in the order written
 
     // Writes outDir/relName, creating folders; records the name. False on any I/O error.

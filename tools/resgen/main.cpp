@@ -1,6 +1,6 @@
-// resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE.png]: writes every
-// data file of the game below outDir (and the settings file and review sheet where asked), then
-// checks them.
+// resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE.png]
+//        [--ships FILE.png]: writes every data file of the game below outDir (and the settings file
+// and the review sheets where asked), then checks them.
 #include "tools/resgen/generator.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ void Context::Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE]\n");
+        std::fprintf(stderr, "usage: resgen <outDir> [--seed N] [--settings FILE] [--videomode ID] [--contact FILE] [--ships FILE]\n");
         return 2;
     }
     resgen::Context ctx;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--settings") == 0) ctx.settingsPath = argv[++i];
         else if (std::strcmp(argv[i], "--videomode") == 0) ctx.videoMode = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--contact") == 0) ctx.contactSheetPath = argv[++i];
+        else if (std::strcmp(argv[i], "--ships") == 0) ctx.shipSheetPath = argv[++i];
     }
 
     auto start = std::chrono::steady_clock::now();
