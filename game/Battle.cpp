@@ -277,6 +277,37 @@ void Battle::ResolveShot(int x, int y) {
         }
 }
 
+void Battle::Render(RenderContext* renderContext) {
+    playerField->Render(renderContext, aimedCell[0], aimedCell[1]);
+    opponentField->Render(renderContext, hoverCell[0], hoverCell[1]);
+    playerField->RenderShips(renderContext);
+    opponentField->RenderShips(renderContext);
+    if (effects) {
+        effects->RenderFire(renderContext, camera);
+        effects->RenderSmoke(renderContext, camera);
+        effects->RenderDrops(renderContext, camera);
+    }
+}
+
+void Battle::RenderReflection(RenderContext* renderContext) {
+    playerField->RenderShips(renderContext);
+    opponentField->RenderShips(renderContext);
+    RenderShotAndDebris(renderContext);
+    if (effects && camera) {
+        // The effects face the viewer of the reflection.
+        Camera mirrored;
+        camera->GetMirrored(&mirrored);
+        effects->RenderDrops(renderContext, &mirrored);
+        effects->RenderFire(renderContext, &mirrored);
+        effects->RenderSmoke(renderContext, &mirrored);
+    }
+}
+
+void Battle::RenderShotAndDebris(RenderContext* renderContext) {
+    shot->Render(renderContext);
+    if (effects) effects->RenderDebris(renderContext);
+}
+
 void Battle::BeginGameOver() {
     gameOver = 1;
     gameOverTimer = kGameOverPause;

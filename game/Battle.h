@@ -52,6 +52,13 @@ public:
     int CountPlayerShipsAfloat() const;
     int CountOpponentShipsAfloat() const;
 
+    // The main pass: fields, ships, then fire, smoke and drops.
+    void Render(RenderContext* context);
+    // The pass into the sea's reflection, seen by the mirrored camera.
+    void RenderReflection(RenderContext* context);
+    // The ball and the debris of the first scene pass.
+    void RenderShotAndDebris(RenderContext* context);
+
     // The network variant: the peer's shot and aim.
     void ShootTwin(int x, int y);
     void SetAimedCell(int x, int y);

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "framework/CLog.h"
+#include "framework/CRenderStateGuard.h"
+#include "framework/CTexManager6.h"
+#include "framework/CTextureStageStateGuard.h"
 #include "game/CLargeShip.h"
 #include "game/CMediumShip.h"
 #include "game/CShipLayout.h"
@@ -11,6 +14,7 @@
 #include "game/CTinyShip.h"
 #include "game/Camera.h"
 #include "game/Random.h"
+#include "game/RenderContext.h"
 #include "game/SceneVectors.h"
 
 namespace {
@@ -276,4 +280,76 @@ void BattleField::CountAfloatByLength(int counts[4]) const {
     for (int i = 0; i < 4; ++i) counts[i] = 0;
     for (const CShip* ship : ships)
         if (ship && !ship->IsSunk()) ++counts[ship->GetLength() - 1];
+}
+
+namespace {
+
+const DWORD kGridFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+IDirect3DTexture2* FieldTexture(RenderContext* context, const char* name) {
+    return context->pTexManager ? context->pTexManager->GetTexture(name) : nullptr;
+}
+
+void SetWorld(IDirect3DDevice3* device, const CMatrix4& m) {
+    D3DMATRIX d = m.ToD3D();
+    device->SetTransform(D3DTRANSFORMSTATE_WORLD, &d);
+}
+
+}  // namespace
+
+void BattleField::DrawCellQuad(RenderContext* context, int x, int y, const char* texture, DWORD colour) {
+    CVector3 c;
+    CellToWorld(&c, x, y);
+    const float s = cellSize / 2.0f, h = origin.y + 2.0f * height;
+    GridVertex quad[4] = {{c.x - s, h, c.z + s, colour, 0.0f, 1.0f},
+                          {c.x + s, h, c.z + s, colour, 1.0f, 1.0f},
+                          {c.x - s, h, c.z - s, colour, 0.0f, 0.0f},
+                          {c.x + s, h, c.z - s, colour, 1.0f, 0.0f}};
+    IDirect3DDevice3* device = context->pDevice;
+    device->SetTexture(0, FieldTexture(context, texture));
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, kGridFvf, quad, 4, D3DDP_WAIT);
+    device->SetTexture(0, nullptr);
+}
+
+void BattleField::Render(RenderContext* context, int highlightX, int highlightY) {
+    IDirect3DDevice3* device = context->pDevice;
+    CRenderStateGuard blend(device, D3DRENDERSTATE_ALPHABLENDENABLE), source(device, D3DRENDERSTATE_SRCBLEND),
+        destination(device, D3DRENDERSTATE_DESTBLEND);
+    CTextureStageStateGuard colourOp(device, 0, D3DTSS_COLOROP), colourArg1(device, 0, D3DTSS_COLORARG1),
+        colourArg2(device, 0, D3DTSS_COLORARG2), alphaOp(device, 0, D3DTSS_ALPHAOP),
+        alphaArg1(device, 0, D3DTSS_ALPHAARG1), alphaArg2(device, 0, D3DTSS_ALPHAARG2);
+    blend.Set(TRUE);
+    source.Set(D3DBLEND_SRCALPHA);
+    destination.Set(D3DBLEND_INVSRCALPHA);
+    // Colour from the texture alone; alpha from the texture times the vertex.
+    colourOp.Set(D3DTOP_SELECTARG1);
+    colourArg1.Set(D3DTA_TEXTURE);
+    alphaOp.Set(D3DTOP_MODULATE);
+    alphaArg1.Set(D3DTA_TEXTURE);
+    alphaArg2.Set(D3DTA_DIFFUSE);
+
+    if (gridDrawn) {
+        const DWORD colour = fade == Hidden && !fadeFrozen ? 0 : (static_cast<DWORD>(GridAlpha()) << 24) | 0xFFFFFF;
+        for (GridVertex& v : grid) v.diffuse = colour;
+        device->SetTexture(0, FieldTexture(context, side == 0 ? "field-green" : "field-red"));
+        SetWorld(device, CMatrix4(orientation, origin));
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, kGridFvf, grid, 4, D3DDP_WAIT);
+        device->SetTexture(0, nullptr);
+    }
+    SetWorld(device, CMatrix4());
+    for (int x = 0; x < CELLS; ++x)
+        for (int y = 0; y < CELLS; ++y) {
+            const DWORD state = Cell(x, y).state;
+            if (state == Hit) DrawCellQuad(context, x, y, "field-defeat", 0xEFFF0000);
+            if (state == Missed) DrawCellQuad(context, x, y, "field-miss", 0xEFFFFF00);
+        }
+    if (highlightX != -1 && highlightY != -1 && Inside(highlightX, highlightY))
+        DrawCellQuad(context, highlightX, highlightY, "field-select", 0xFF00FF00);
+}
+
+void BattleField::RenderShips(RenderContext* context) {
+    for (CShip* ship : ships)
+        if (ship) ship->RenderHull(context);
+    for (CShip* ship : ships)
+        if (ship) ship->RenderRigging(context);
 }

@@ -51,6 +51,10 @@ public:
     // The cell drawn under a screen point, or false when the point is off the field.
     bool PickCell(float sx, float sy, const Camera& camera, int* x, int* y) const;
 
+    // The grid, the marked cells and the highlighted cell (-1 for none); then the ships.
+    void Render(RenderContext* context, int highlightX, int highlightY);
+    void RenderShips(RenderContext* context);
+
     // The fleets: ten ships at random under the no-touch rule, or from the placement's layouts.
     // A layout list that is not one valid fleet is replaced by a random fleet.
     void CreateRandomFleet(RenderContext* context, int nation);
@@ -87,4 +91,5 @@ private:
     void ClearCells();
     bool PlaceFleetAtRandom();
     void PlaceFleetInScanOrder();
+    void DrawCellQuad(RenderContext* context, int x, int y, const char* texture, DWORD colour);
 };

@@ -7,7 +7,7 @@ CLargeShip::CLargeShip(RenderContext* context, BattleField* field, const std::st
                                      {"largeship\\mast02.x", 0.2f, 1.5f, "largeship\\mast02b.x"}};
     static const FlagSpec flags[] = {{0, "largeship\\flag1_", 3.726f, 8.133f, 0.02f},
                                      {1, "largeship\\flag2_", -0.09f, 9.328f, 0.004f}};
-    Rig(masts, 2, flags, 2);
+    Rig(context, masts, 2, flags, 2);
 }
 
 bool CLargeShip::OnHit(BattleEffects* fx, int x, int y) {

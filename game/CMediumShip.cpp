@@ -10,7 +10,7 @@ CMediumShip::CMediumShip(RenderContext* context, BattleField* field, const std::
     static const FlagSpec flags[] = {{1, "mediumship\\flag1_", 2.343f, 8.898f, -0.022f},
                                      {2, "mediumship\\flag2_", -1.216f, 10.337f, -0.025f},
                                      {3, "mediumship\\flag3_", -4.136f, 7.623f, -0.022f}};
-    Rig(masts, 4, flags, 3);
+    Rig(context, masts, 4, flags, 3);
 }
 
 bool CMediumShip::OnHit(BattleEffects* fx, int x, int y) {

@@ -6,7 +6,11 @@
 #include "game/BattleEffects.h"
 #include "game/BattleField.h"
 #include "game/CShipLayout.h"
+#include "framework/CRenderStateGuard.h"
+#include "framework/CTexManager6.h"
 #include "game/Random.h"
+#include "game/RenderContext.h"
+#include "game/SceneMaterial.h"
 #include "game/ShipFlag.h"
 #include "game/ShipPart.h"
 #include "game/ShipStump.h"
@@ -24,7 +28,7 @@ float BlastDraw() { return static_cast<float>(Random::Next() % 20001 - 10000) * 
 
 }  // namespace
 
-CShip::CShip(RenderContext* /*context*/, BattleField* owner, const char* hull, const std::string& nation,
+CShip::CShip(RenderContext* context, BattleField* owner, const char* hullFile, const std::string& nation,
              const char* broken)
     : cells{},
       cellCount(0),
@@ -36,11 +40,16 @@ CShip::CShip(RenderContext* /*context*/, BattleField* owner, const char* hull, c
       visible(1),
       masts{},
       stumps{},
-      hullMesh(hull),
+      hullMaterial(nullptr),
+      hullMesh(hullFile),
       nationTexture(nation),
       brokenTexture(broken),
       sinking(0),
       effects(nullptr) {
+    if (context) {
+        hull.Load(hullMesh.c_str());
+        hullMaterial = CreateSceneMaterial(context, 0.75f, 0.75f);
+    }
     tiltA = TiltDraw();
     tiltB = TiltDraw();
 }
@@ -50,6 +59,7 @@ CShip::~CShip() {
         delete masts[i];
         delete stumps[i];
     }
+    ReleaseSceneMaterial(hullMaterial);
 }
 
 void CShip::SetVisible(bool show) { visible = show ? 1 : 0; }
@@ -144,6 +154,8 @@ void CShip::Update(float dt) {
             frame.m[3][2] = p.z;
         }
     }
+    // Nothing of a wreck shows below the water.
+    if (IsSunk()) ShipPart::ClipAtSea(hull, frame);
     UpdateEffects();
     UpdateRigging(dt);
 }
@@ -182,6 +194,7 @@ void CShip::UpdateRigging(float dt) {
         }
         ShipStump* stump = stumps[i];
         if (stump) {
+            if (stump->IsShown()) ShipPart::ClipAtSea(stump->model, stump->frame);
             stump->frame = frame;
             if (stump->frame.m[3][1] < kGoneBelow) {
                 delete stump;
@@ -320,13 +333,106 @@ void CShip::Build(unsigned int count, const CVector3& draughtVector, const CVect
     sinkVector = sink;
 }
 
-void CShip::Rig(const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs, int flagCount) {
+void CShip::Rig(RenderContext* context, const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs,
+               int flagCount) {
     for (int i = 0; i < mastCount; ++i) {
-        masts[i] = new ShipPart(mastSpecs[i].mesh, CVector3(mastSpecs[i].footX, mastSpecs[i].footY, 0.0f));
-        stumps[i] = new ShipStump(mastSpecs[i].stump);
+        masts[i] = new ShipPart(context, mastSpecs[i].mesh, CVector3(mastSpecs[i].footX, mastSpecs[i].footY, 0.0f));
+        stumps[i] = new ShipStump(context, mastSpecs[i].stump);
     }
     for (int i = 0; i < flagCount; ++i) {
         const FlagSpec& f = flagSpecs[i];
-        masts[f.mast]->AttachFlag(new ShipFlag(f.prefix, CVector3(f.x, f.y, f.z)));
+        masts[f.mast]->AttachFlag(new ShipFlag(context, f.prefix, CVector3(f.x, f.y, f.z)));
     }
+}
+
+namespace {
+
+const DWORD kShipAmbient = 0x8F8F8F;
+
+IDirect3DTexture2* Texture(RenderContext* context, const std::string& name) {
+    return context->pTexManager ? context->pTexManager->GetTexture(name.c_str()) : nullptr;
+}
+
+void SetWorld(IDirect3DDevice3* device, const CMatrix4& m) {
+    D3DMATRIX d = m.ToD3D();
+    device->SetTransform(D3DTRANSFORMSTATE_WORLD, &d);
+}
+
+// Blending and the ships' ambient light for one pass; both are put back when it ends.
+class ShipPassStates {
+public:
+    explicit ShipPassStates(IDirect3DDevice3* d)
+        : device(d),
+          blend(d, D3DRENDERSTATE_ALPHABLENDENABLE),
+          source(d, D3DRENDERSTATE_SRCBLEND),
+          destination(d, D3DRENDERSTATE_DESTBLEND),
+          savedAmbient(SUCCEEDED(d->GetLightState(D3DLIGHTSTATE_AMBIENT, &ambient))) {
+        blend.Set(TRUE);
+        source.Set(D3DBLEND_SRCALPHA);
+        destination.Set(D3DBLEND_INVSRCALPHA);
+        device->SetLightState(D3DLIGHTSTATE_AMBIENT, kShipAmbient);
+    }
+    ~ShipPassStates() {
+        if (savedAmbient) device->SetLightState(D3DLIGHTSTATE_AMBIENT, ambient);
+    }
+
+private:
+    IDirect3DDevice3* device;
+    CRenderStateGuard blend, source, destination;
+    DWORD ambient = 0;
+    bool savedAmbient;
+};
+
+}  // namespace
+
+void CShip::RenderHull(RenderContext* context) {
+    if (!visible) return;
+    IDirect3DDevice3* device = context->pDevice;
+    ShipPassStates states(device);
+    CRenderStateGuard cull(device, D3DRENDERSTATE_CULLMODE);
+    cull.Set(D3DCULL_CW);
+
+    IDirect3DTexture2* nation = Texture(context, nationTexture);
+    IDirect3DTexture2* broken = Texture(context, brokenTexture);
+    SetWorld(device, frame);
+    if (IsSunk()) {
+        device->SetTexture(0, broken);
+        hull.RenderClipped(device, hullMaterial);
+    } else {
+        device->SetTexture(0, nation);
+        hull.Render(device, hullMaterial);
+    }
+    for (ShipPart* mast : masts) {
+        if (!mast) continue;
+        SetWorld(device, mast->frame);
+        if (mast->IsStanding()) {
+            device->SetTexture(0, nation);
+            mast->model.Render(device, mast->material);
+        } else {
+            device->SetTexture(0, broken);
+            mast->model.RenderClipped(device, mast->material);
+        }
+    }
+    for (ShipStump* stump : stumps) {
+        if (!stump || !stump->IsShown()) continue;
+        SetWorld(device, stump->frame);
+        device->SetTexture(0, broken);
+        stump->model.RenderClipped(device, stump->material);
+    }
+    device->SetTexture(0, nullptr);
+}
+
+void CShip::RenderRigging(RenderContext* context) {
+    if (!visible) return;
+    IDirect3DDevice3* device = context->pDevice;
+    ShipPassStates states(device);
+    SetWorld(device, frame);
+    device->SetTexture(0, Texture(context, nationTexture));
+    for (ShipPart* mast : masts) {
+        if (!mast) continue;
+        for (ShipFlag* flag : mast->flags)
+            if (flag) flag->Render(device);
+    }
+    // Cleared so the ball and the debris drawn next do not pick up the ship's texture.
+    device->SetTexture(0, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/CMatrix4.h"
+#include "framework/XModel.h"
 
 class BattleEffects;
 class BattleField;
@@ -67,6 +68,11 @@ public:
     // Frees the ship's cells on the field and forgets its placement.
     void RemoveFromField();
 
+    // The two drawing passes, nothing while the ship is hidden: hull, masts and stumps first, then
+    // the flags of every ship.
+    void RenderHull(RenderContext* context);
+    void RenderRigging(RenderContext* context);
+
     void PlayBlast();
     void PlayDestroy();
     void PlayMastFall();
@@ -84,7 +90,7 @@ protected:
     };
     // The class's build: cell count, depth and sinking motion, then masts, stumps and flags.
     void Build(unsigned int count, const CVector3& draughtVector, const CVector3& pivot, const CVector3& sink);
-    void Rig(const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs, int flagCount);
+    void Rig(RenderContext* context, const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs, int flagCount);
 
     // Breaks mast i and shows its stump; a mast that fell away already is skipped.
     void BreakMast(int i);
@@ -104,8 +110,10 @@ protected:
     CVector3 pivotOffset;
     CVector3 sinkVector;
     unsigned char visible;
+    XModel hull;
     ShipPart* masts[MAX_MASTS];
     ShipStump* stumps[MAX_MASTS];
+    IDirect3DMaterial3* hullMaterial;
     std::string hullMesh;
     std::string nationTexture;
     std::string brokenTexture;

@@ -13,7 +13,7 @@ CSmallShip::CSmallShip(RenderContext* context, BattleField* field, const std::st
                                      {2, "smallship\\flag4_", 0.068f, 8.097f, 0.016f},
                                      {3, "smallship\\flag5_", -2.565f, 5.697f, 0.004f},
                                      {3, "smallship\\flag6_", -3.779f, 6.718f, 0.42f}};
-    Rig(masts, 4, flags, 6);
+    Rig(context, masts, 4, flags, 6);
 }
 
 bool CSmallShip::OnHit(BattleEffects* fx, int x, int y) {

@@ -5,7 +5,7 @@ CTinyShip::CTinyShip(RenderContext* context, BattleField* field, const std::stri
     Build(1, CVector3(0, -0.2f, 0), CVector3(0, 0, 0), CVector3(0, -0.2f, 0));
     static const MastSpec masts[] = {{"tinyship\\mast.x", -0.42f, 0.315f, "tinyship\\mastb.x"}};
     static const FlagSpec flags[] = {{0, "tinyship\\flag_", -0.04f, 2.25f, 0.009f}};
-    Rig(masts, 1, flags, 1);
+    Rig(context, masts, 1, flags, 1);
 }
 
 bool CTinyShip::OnHit(BattleEffects* fx, int x, int y) {

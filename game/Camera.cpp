@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Random.h"
+#include "game/RenderContext.h"
 
 const float Camera::kMaxPitch = 1.5707964f;
 const float Camera::kMinPitch = static_cast<float>(0.15707963705062866);
@@ -55,6 +56,12 @@ void Camera::SetViewport(float width, float height) {
     m_Projection = p.ToD3D();
     m_fViewportWidth = width;
     m_fViewportHeight = height;
+}
+
+void Camera::ApplyTransforms(RenderContext* context) {
+    context->pDevice->SetTransform(D3DTRANSFORMSTATE_PROJECTION, &m_Projection);
+    D3DMATRIX view = GetView().ToD3D();
+    context->pDevice->SetTransform(D3DTRANSFORMSTATE_VIEW, &view);
 }
 
 void Camera::AddRotation(float dPitch, float dYaw) {

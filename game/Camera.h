@@ -30,6 +30,8 @@ public:
     Camera();
 
     void SetViewport(float width, float height);
+    // Projection and view of the current pose on the context's device.
+    void ApplyTransforms(RenderContext* context);
 
     void AddRotation(float dPitch, float dYaw);
     void AddZoom(float d);

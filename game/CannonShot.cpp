@@ -1,9 +1,17 @@
 #include "game/CannonShot.h"
 
+#include "game/RenderContext.h"
+#include "game/SceneMaterial.h"
 #include "game/SceneVectors.h"
 
-CannonShot::CannonShot(RenderContext* /*context*/)
-    : orientation(), active(0), firedByOpponent(0), scale(1.0f), targetX(0), targetY(0) {}
+CannonShot::CannonShot(RenderContext* context)
+    : orientation(), material(nullptr), active(0), firedByOpponent(0), scale(1.0f), targetX(0), targetY(0) {
+    if (!context) return;
+    material = CreateSceneMaterial(context, 0.75f, 0.0f);
+    model.Load("shot.x");
+}
+
+CannonShot::~CannonShot() { ReleaseSceneMaterial(material); }
 
 void CannonShot::Launch(bool bActive, bool bFiredByOpponent, float fScale, const CMatrix3& axes, const CVector3& start,
                         int x, int y, const CVector3& v) {
@@ -34,3 +42,10 @@ void CannonShot::Update(float dt, LandingCallback onLanding) {
 bool CannonShot::IsDrawn() const { return active && (!firedByOpponent || position.x < 0.0f); }
 
 CMatrix4 CannonShot::GetWorld() const { return CMatrix4(orientation, position); }
+
+void CannonShot::Render(RenderContext* context) {
+    if (!IsDrawn()) return;
+    D3DMATRIX m = GetWorld().ToD3D();
+    context->pDevice->SetTransform(D3DTRANSFORMSTATE_WORLD, &m);
+    model.Render(context->pDevice, material);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/CMatrix4.h"
+#include "framework/XModel.h"
 
 struct RenderContext;
 
@@ -10,7 +11,9 @@ class CannonShot {
 public:
     typedef void (*LandingCallback)(int x, int y);
 
+    // Loads "shot.x" and makes its material when a context is given.
     explicit CannonShot(RenderContext* context);
+    ~CannonShot();
 
     void Launch(bool active, bool firedByOpponent, float scale, const CMatrix3& orientation, const CVector3& start,
                 int x, int y, const CVector3& velocity);
@@ -19,10 +22,13 @@ public:
     // player's half of the sea.
     bool IsDrawn() const;
     CMatrix4 GetWorld() const;
+    void Render(RenderContext* context);
 
     CVector3 position;
     CMatrix3 orientation;
     CVector3 velocity;
+    XModel model;
+    IDirect3DMaterial3* material;
     unsigned char active;
     unsigned char firedByOpponent;
     float scale;

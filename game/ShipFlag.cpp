@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/SceneMaterial.h"
 #include "game/SceneVectors.h"
 #include "game/ShipPart.h"
 
@@ -25,14 +26,22 @@ CMatrix3 Transposed(const CMatrix3& m) {
 
 }  // namespace
 
-ShipFlag::ShipFlag(const std::string& namePrefix, const CVector3& attachment)
+ShipFlag::ShipFlag(RenderContext* context, const std::string& namePrefix, const CVector3& attachment)
     : prefix(namePrefix),
       frameCount(FRAMES),
       offset(attachment),
       speed(5.0f),
       animationTime(0.0f),
       axes(WindAxes()),
-      burnt(0) {}
+      burnt(0),
+      material(nullptr) {
+    if (!context) return;
+    material = CreateSceneMaterial(context, 1.0f, 1.0f);
+    display.Load(FrameName(0).c_str());
+    for (int i = 0; i <= FRAMES; ++i) keyFrames[i].Load(FrameName(i % FRAMES).c_str());
+}
+
+ShipFlag::~ShipFlag() { ReleaseSceneMaterial(material); }
 
 std::string ShipFlag::FrameName(int i) const {
     const int n = i + 1;
@@ -45,7 +54,11 @@ float ShipFlag::LoopPosition() const {
     return phase - loops * static_cast<float>(frameCount);
 }
 
-void ShipFlag::Animate(float dt) { animationTime += dt; }
+void ShipFlag::Animate(float dt) {
+    display.Morph(keyFrames, static_cast<int>(frameCount) + 1, LoopPosition());
+    if (burnt) ShipPart::ClipAtSea(display, world);
+    animationTime += dt;
+}
 
 void ShipFlag::PlaceOnMast(const ShipPart& mast, const CMatrix4& shipRest) {
     const CMatrix3 r = shipRest.GetRotation();
@@ -56,4 +69,16 @@ void ShipFlag::PlaceOnMast(const ShipPart& mast, const CMatrix4& shipRest) {
     world = mast.frame * b * a;
 }
 
-void ShipFlag::Burn() { burnt = 1; }
+void ShipFlag::Burn() {
+    SetSceneMaterial(material, 0.5f, 0.2f);
+    burnt = 1;
+}
+
+void ShipFlag::Render(IDirect3DDevice3* device) {
+    D3DMATRIX m = world.ToD3D();
+    device->SetTransform(D3DTRANSFORMSTATE_WORLD, &m);
+    if (burnt)
+        display.RenderClipped(device, material);
+    else
+        display.Render(device, material);
+}

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "framework/CMatrix4.h"
+#include "framework/XModel.h"
 
 class ShipFlag;
+struct RenderContext;
 
 class ShipPart {
 public:
-    ShipPart(const std::string& mesh, const CVector3& foot);
+    // Loads the mesh when a context is given; without one the mast is simulated only.
+    ShipPart(RenderContext* context, const std::string& mesh, const CVector3& foot);
     ~ShipPart();
 
     void BreakOff();
@@ -19,6 +22,8 @@ public:
     void Update(float dt);
     bool IsStanding() const { return standing != 0; }
     ShipFlag* GetFlag(int i) const { return flags[i]; }
+    // Clips the model at the sea plane y = 0 as seen in the given frame.
+    static void ClipAtSea(XModel& model, const CMatrix4& frame);
 
     std::string mesh;
     CMatrix4 frame;
@@ -27,4 +32,6 @@ public:
     CVector3 fallAxis;
     unsigned char standing;
     ShipFlag* flags[2];
+    IDirect3DMaterial3* material;
+    XModel model;
 };

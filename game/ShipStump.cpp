@@ -1,3 +1,12 @@
 #include "game/ShipStump.h"
 
-ShipStump::ShipStump(const std::string& meshName) : mesh(meshName), shown(0) {}
+#include "game/SceneMaterial.h"
+
+ShipStump::ShipStump(RenderContext* context, const std::string& meshName)
+    : mesh(meshName), material(nullptr), shown(0) {
+    if (!context) return;
+    material = CreateSceneMaterial(context, 1.0f, 1.0f);
+    model.Load(mesh.c_str());
+}
+
+ShipStump::~ShipStump() { ReleaseSceneMaterial(material); }

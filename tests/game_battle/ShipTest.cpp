@@ -137,8 +137,8 @@ TEST_F(ShipTest, DrawOrderOfTheBreak) {
 }
 
 TEST_F(ShipTest, BreakOffTwiceChangesNothing) {
-    ShipPart mast("m.x", CVector3(1, 2, 0));
-    mast.AttachFlag(new ShipFlag("f_", CVector3()));
+    ShipPart mast(nullptr, "m.x", CVector3(1, 2, 0));
+    mast.AttachFlag(new ShipFlag(nullptr, "f_", CVector3()));
     Random::Script({100, 200, 300});
     mast.BreakOff();
     const CVector3 axis = mast.fallAxis;
@@ -185,7 +185,7 @@ TEST_F(ShipTest, FlagsLieAlongTheWindWhateverTheOrientation) {
         EXPECT_NEAR(vw.y, expected.y, 1e-4f);
         EXPECT_NEAR(vw.z, expected.z, 1e-4f);
     }
-    EXPECT_EQ(ShipFlag("tinyship\\flag_", CVector3()).FrameName(9), "tinyship\\flag_10.x");
+    EXPECT_EQ(ShipFlag(nullptr, "tinyship\\flag_", CVector3()).FrameName(9), "tinyship\\flag_10.x");
 }
 
 TEST_F(ShipTest, BurningEffectsRideOneUnitAboveTheirCell) {
