@@ -8,6 +8,20 @@
 
 #include "framework/PixelFormat.h"
 
+// An image name of the image library, deleted with the scope.
+class TexImage {
+public:
+    TexImage() { ilGenImages(1, &name_); }
+    ~TexImage() { ilDeleteImages(1, &name_); }
+    TexImage(const TexImage&) = delete;
+    TexImage& operator=(const TexImage&) = delete;
+    void Bind() const { ilBindImage(name_); }
+    ILuint Get() const { return name_; }
+
+private:
+    ILuint name_ = 0;
+};
+
 namespace {
 
 HRESULT CALLBACK AddFormat(LPDDPIXELFORMAT format, LPVOID context) {
@@ -27,27 +41,13 @@ DWORD MipLevels(DWORD width, DWORD height) {
     return n;
 }
 
-// An image name of the image library, deleted with the scope.
-class ImageName {
-public:
-    ImageName() { ilGenImages(1, &name_); }
-    ~ImageName() { ilDeleteImages(1, &name_); }
-    ImageName(const ImageName&) = delete;
-    ImageName& operator=(const ImageName&) = delete;
-    void Bind() const { ilBindImage(name_); }
-    ILuint Get() const { return name_; }
-
-private:
-    ILuint name_ = 0;
-};
-
-bool Decode(const ImageName& image, const std::vector<BYTE>& data) {
+bool Decode(const TexImage& image, const std::vector<BYTE>& data) {
     image.Bind();
     return ilLoadL(IL_TYPE_UNKNOWN, data.data(), ILuint(data.size())) == IL_TRUE;
 }
 
 // Selects level `level` of the bound image when the library has it at the surface's size.
-bool SelectLevel(const ImageName& image, DWORD level, DWORD width, DWORD height) {
+bool SelectLevel(const TexImage& image, DWORD level, DWORD width, DWORD height) {
     image.Bind();
     return ilActiveMipmap(level) == IL_TRUE && ILuint(ilGetInteger(IL_IMAGE_WIDTH)) == width &&
            ILuint(ilGetInteger(IL_IMAGE_HEIGHT)) == height;
@@ -64,7 +64,7 @@ HRESULT SurfaceSize(IDirectDrawSurface4* surface, DWORD& width, DWORD& height) {
 
 // Fills one mip level: the image's own level when it has one of the right size (building the
 // chain once when it has none), otherwise the top image scaled down to the level's size.
-HRESULT FillLevel(int format, const ImageName& image, DWORD level, IDirectDrawSurface4* surface, bool& built) {
+HRESULT FillLevel(int format, const TexImage& image, DWORD level, IDirectDrawSurface4* surface, bool& built) {
     DWORD width = 0, height = 0;
     HRESULT hr = SurfaceSize(surface, width, height);
     if (hr < 0) return hr;
@@ -74,7 +74,7 @@ HRESULT FillLevel(int format, const ImageName& image, DWORD level, IDirectDrawSu
         built = true;
     }
     if (SelectLevel(image, level, width, height)) return CopyImageToSurface(format, surface);
-    ImageName scaled;
+    TexImage scaled;
     scaled.Bind();
     if (!ilCopyImage(image.Get()) || !iluScale(width, height, 1)) return E_FAIL;
     return CopyImageToSurface(format, surface);
@@ -175,9 +175,7 @@ HRESULT CTexManager6::CreateSurface(TexRecord& record, DWORD& levels) {
     return hr;
 }
 
-HRESULT CTexManager6::FillSurface(TexRecord& record, DWORD levels) {
-    ImageName image;
-    if (!Decode(image, record.image)) return E_FAIL;
+HRESULT CTexManager6::FillSurface(TexRecord& record, DWORD levels, const TexImage& image) {
     image.Bind();
     HRESULT hr = CopyImageToSurface(int(record.format), record.surface);
     if (hr < 0) return hr;
@@ -199,10 +197,10 @@ HRESULT CTexManager6::FillSurface(TexRecord& record, DWORD levels) {
     return hr;
 }
 
-TexRecord* CTexManager6::Add(TexRecord* record, bool filled) {
+TexRecord* CTexManager6::Add(TexRecord* record, const TexImage* image) {
     std::unique_ptr<TexRecord> owned(record);
     DWORD levels = 0;
-    if (CreateSurface(*record, levels) < 0 || (filled && FillSurface(*record, levels) < 0)) {
+    if (CreateSurface(*record, levels) < 0 || (image && FillSurface(*record, levels, *image) < 0)) {
         ReleaseRecord(owned.release());
         return nullptr;
     }
@@ -217,17 +215,15 @@ TexRecord* CTexManager6::LoadTexture(const char* name, const void* data, DWORD s
     auto record = std::make_unique<TexRecord>();
     const BYTE* bytes = static_cast<const BYTE*>(data);
     record->image.assign(bytes, bytes + size);
-    {
-        ImageName image;
-        if (!Decode(image, record->image)) return nullptr;
-        record->width = DWORD(ilGetInteger(IL_IMAGE_WIDTH));
-        record->height = DWORD(ilGetInteger(IL_IMAGE_HEIGHT));
-    }
+    TexImage image;
+    if (!Decode(image, record->image)) return nullptr;
+    record->width = DWORD(ilGetInteger(IL_IMAGE_WIDTH));
+    record->height = DWORD(ilGetInteger(IL_IMAGE_HEIGHT));
     record->name = name;
     record->format = DWORD(m_Formats[row].id);
     record->memory = memory;
     record->flags = flags;
-    return Add(record.release(), true);
+    return Add(record.release(), &image);
 }
 
 TexRecord* CTexManager6::CreateTexture(const char* name, DWORD width, DWORD height, int request, DWORD memory,
@@ -241,7 +237,7 @@ TexRecord* CTexManager6::CreateTexture(const char* name, DWORD width, DWORD heig
     record->flags = flags;
     record->width = width;
     record->height = height;
-    return Add(record, false);
+    return Add(record, nullptr);
 }
 
 HRESULT CTexManager6::AttachZBuffer(const char* name, IDirectDrawSurface4* surface) {
@@ -283,7 +279,8 @@ HRESULT CTexManager6::Reload() {
         DWORD levels = (record->flags & (TEXFLAG_MIPMAP | TEXFLAG_PLAIN)) == TEXFLAG_MIPMAP
                            ? MipLevels(record->width, record->height)
                            : 0;
-        HRESULT hr = FillSurface(*record, levels);
+        TexImage image;
+        HRESULT hr = Decode(image, record->image) ? FillSurface(*record, levels, image) : E_FAIL;
         if (hr < 0 && result >= 0) result = hr;
     }
     return result;

@@ -7,6 +7,8 @@
 
 #include "framework/TexRecord.h"
 
+class TexImage;
+
 struct TexFormat {
     int id;  // PixelFormatId, 0 for a format the classifier does not know
     DDPIXELFORMAT format;
@@ -43,8 +45,10 @@ public:
 
 private:
     HRESULT CreateSurface(TexRecord& record, DWORD& levels);
-    HRESULT FillSurface(TexRecord& record, DWORD levels);
-    TexRecord* Add(TexRecord* record, bool filled);
+    HRESULT FillSurface(TexRecord& record, DWORD levels, const TexImage& image);
+    // Creates the record's surface, fills it from the image when one is given and keeps the record;
+    // on failure everything it took is released.
+    TexRecord* Add(TexRecord* record, const TexImage* image);
 
     std::vector<TexFormat> m_Formats;
     std::vector<TexRecord*> m_Records;
