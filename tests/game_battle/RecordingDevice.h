@@ -1,0 +1,117 @@
+// A Direct3D device that draws nothing: it keeps every state set on it, answers gets from them, and
+// records the draws with the world matrix, the stage-0 texture and the first vertex colour in force.
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/d3d.h"
+
+class RecordingDevice : public IDirect3DDevice3 {
+public:
+    struct Draw {
+        D3DPRIMITIVETYPE type;
+        DWORD fvf;
+        DWORD count;
+        D3DMATRIX world;
+        IDirect3DTexture2* texture;
+        DWORD firstColour;  // for vertices of position, colour and one texture coordinate
+        std::map<int, DWORD> renderStates;
+    };
+
+    HRESULT QueryInterface(REFIID, void**) override { return E_FAIL; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+
+    HRESULT GetRenderState(D3DRENDERSTATETYPE s, LPDWORD v) override {
+        *v = Lookup(renderStates, static_cast<int>(s));
+        return S_OK;
+    }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE s, DWORD v) override {
+        renderStates[s] = v;
+        return S_OK;
+    }
+    HRESULT GetLightState(D3DLIGHTSTATETYPE s, LPDWORD v) override {
+        *v = Lookup(lightStates, static_cast<int>(s));
+        return S_OK;
+    }
+    HRESULT SetLightState(D3DLIGHTSTATETYPE s, DWORD v) override {
+        lightStates[s] = v;
+        return S_OK;
+    }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE s, LPD3DMATRIX m) override {
+        transforms[s] = *m;
+        ++transformSets;
+        return S_OK;
+    }
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE s, LPD3DMATRIX m) override {
+        *m = transforms[s];
+        return S_OK;
+    }
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, DWORD) override {
+        DWORD colour = 0;
+        if (fvf == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1)) colour = static_cast<const DWORD*>(vertices)[3];
+        draws.push_back(Draw{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], colour, renderStates});
+        return S_OK;
+    }
+    HRESULT GetTexture(DWORD stage, IDirect3DTexture2** t) override {
+        *t = textures[stage];
+        return S_OK;
+    }
+    HRESULT SetTexture(DWORD stage, IDirect3DTexture2* t) override {
+        textures[stage] = t;
+        return S_OK;
+    }
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE s, LPDWORD v) override {
+        *v = Lookup(stageStates, std::pair<DWORD, int>(stage, s));
+        return S_OK;
+    }
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE s, DWORD v) override {
+        stageStates[{stage, s}] = v;
+        return S_OK;
+    }
+
+    HRESULT GetCaps(LPD3DDEVICEDESC, LPD3DDEVICEDESC) override { return S_OK; }
+    HRESULT GetStats(LPD3DSTATS) override { return S_OK; }
+    HRESULT AddViewport(IDirect3DViewport3*) override { return S_OK; }
+    HRESULT DeleteViewport(IDirect3DViewport3*) override { return S_OK; }
+    HRESULT NextViewport(IDirect3DViewport3*, IDirect3DViewport3**, DWORD) override { return S_OK; }
+    HRESULT EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK, LPVOID) override { return S_OK; }
+    HRESULT BeginScene() override { return S_OK; }
+    HRESULT EndScene() override { return S_OK; }
+    HRESULT GetDirect3D(IDirect3D3**) override { return S_OK; }
+    HRESULT SetCurrentViewport(IDirect3DViewport3*) override { return S_OK; }
+    HRESULT GetCurrentViewport(IDirect3DViewport3**) override { return S_OK; }
+    HRESULT SetRenderTarget(IDirectDrawSurface4*, DWORD) override { return S_OK; }
+    HRESULT GetRenderTarget(IDirectDrawSurface4**) override { return S_OK; }
+    HRESULT Begin(D3DPRIMITIVETYPE, DWORD, DWORD) override { return S_OK; }
+    HRESULT BeginIndexed(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, DWORD) override { return S_OK; }
+    HRESULT Vertex(LPVOID) override { return S_OK; }
+    HRESULT Index(WORD) override { return S_OK; }
+    HRESULT End(DWORD) override { return S_OK; }
+    HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, LPD3DMATRIX) override { return S_OK; }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, LPWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT SetClipStatus(LPD3DCLIPSTATUS) override { return S_OK; }
+    HRESULT GetClipStatus(LPD3DCLIPSTATUS) override { return S_OK; }
+    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD) override { return S_OK; }
+    HRESULT DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, LPWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, DWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, LPWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) override { return S_OK; }
+    HRESULT ValidateDevice(LPDWORD) override { return S_OK; }
+
+    // A state never set reads 0, without being recorded as set.
+    template <class Map, class Key>
+    static DWORD Lookup(const Map& m, const Key& k) {
+        const auto it = m.find(k);
+        return it == m.end() ? 0 : it->second;
+    }
+
+    std::map<int, DWORD> renderStates, lightStates;
+    std::map<std::pair<DWORD, int>, DWORD> stageStates;
+    std::map<int, D3DMATRIX> transforms;
+    std::map<DWORD, IDirect3DTexture2*> textures;
+    std::vector<Draw> draws;
+    int transformSets = 0;
+};
