@@ -15,8 +15,9 @@ bool CLargeShip::OnHit(BattleEffects* fx, int x, int y) {
     // A mast stands over a pair of cells and falls once both of them are hit.
     const int firstOfPair = FindCell(x, y) < 2 ? 0 : 2;
     if (!cells[firstOfPair].hit || !cells[firstOfPair + 1].hit) return true;
-    const bool sternFirst = orientation == 0 || orientation == 3;
-    const bool frontPair = firstOfPair == 0;
-    BreakMasts({frontPair == sternFirst ? 1 : 0}, false);
+    // With orientation 0 or 3 the cells run along the model's +x axis, with 1 or 2 against it.
+    const bool alongModelX = orientation == 0 || orientation == 3;
+    const bool firstCells = firstOfPair == 0;
+    BreakMasts({firstCells == alongModelX ? 1 : 0}, false);
     return true;
 }

@@ -15,10 +15,11 @@ CMediumShip::CMediumShip(RenderContext* context, BattleField* field, const std::
 
 bool CMediumShip::OnHit(BattleEffects* fx, int x, int y) {
     if (!CShip::OnHit(fx, x, y)) return false;
-    const bool sternFirst = orientation == 0 || orientation == 3;
+    // With orientation 0 or 3 the cells run along the model's +x axis, with 1 or 2 against it.
+    const bool alongModelX = orientation == 0 || orientation == 3;
     int part = FindCell(x, y);
-    if (!sternFirst) part = 2 - part;
-    // Counted from the stern: cell 0 carries mast 3, cell 1 mast 2, cell 2 masts 0 and 1.
+    if (!alongModelX) part = 2 - part;
+    // Counted from the model's -x end: cell 0 carries mast 3, cell 1 mast 2, cell 2 masts 0 and 1.
     if (part == 0)
         BreakMasts({3}, false);
     else if (part == 1)

@@ -18,10 +18,10 @@ CSmallShip::CSmallShip(RenderContext* context, BattleField* field, const std::st
 
 bool CSmallShip::OnHit(BattleEffects* fx, int x, int y) {
     if (!CShip::OnHit(fx, x, y)) return false;
-    // Orientations 0 and 3 run the cells from stern to bow, 1 and 2 from bow to stern.
-    const bool sternFirst = orientation == 0 || orientation == 3;
+    // With orientation 0 or 3 the cells run along the model's +x axis, with 1 or 2 against it.
+    const bool alongModelX = orientation == 0 || orientation == 3;
     const bool first = FindCell(x, y) == 0;
-    if (first == sternFirst)
+    if (first == alongModelX)
         BreakMasts({2, 3}, false);
     else
         BreakMasts({0, 1}, false);
