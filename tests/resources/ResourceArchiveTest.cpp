@@ -1,9 +1,11 @@
 // Mounts the packed "resources" archive beside the game's executable with the game's own file
 // system and opens every name the game loads, as the game spells it: every texture of the table
-// decoded by DevIL, the font metrics, every mesh read by the DirectX file reader; then the constraints between files.
+// decoded by DevIL, the font metrics, every sound decoded by vorbisfile, every mesh read by the
+// DirectX file reader; then the constraints between files.
 #include <IL/il.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstring>
@@ -204,6 +206,45 @@ TEST_F(ResourceArchive, FontMetricsMatchTheirSheets) {
         // Ink where the letters are, and wider letters take more of it.
         EXPECT_GT(coverage('A'), 0) << sheet;
         EXPECT_GT(coverage('W'), coverage('.')) << sheet;
+    }
+}
+
+const char* const kSounds[] = {
+    "intro", "loop", "win", "lose", "mastfall", "seawaves", "destroy", "blast", "bell1", "bell2",
+    "knife", "knives", "gulls1", "gulls2", "gulls3", "gulls4", "gulls5", "miss", "oppshoot", "oppwhizz",
+    "playershoot", "playerwhizzlong", "playerwhizzshort", "rigging1", "rigging2", "clicks"};
+
+struct MemoryStream {
+    const uint8_t* data;
+    size_t size, at;
+};
+size_t ReadMem(void* ptr, size_t size, size_t count, void* source) {
+    auto* s = static_cast<MemoryStream*>(source);
+    size_t n = std::min(size * count, s->size - s->at);
+    std::memcpy(ptr, s->data + s->at, n);
+    s->at += n;
+    return size ? n / size : 0;
+}
+
+TEST_F(ResourceArchive, EverySoundDecodesWithVorbisfile) {
+    for (const char* name : kSounds) {
+        MelkVFS::CFile f;
+        std::string path = std::string("sounds\\") + name + ".ogg";
+        ASSERT_TRUE(Open(path, f)) << path;
+        MemoryStream s{f.GetData(), f.GetSize(), 0};
+        OggVorbis_File vf;
+        ov_callbacks callbacks = {ReadMem, nullptr, nullptr, nullptr};
+        ASSERT_EQ(ov_open_callbacks(&s, &vf, nullptr, 0, callbacks), 0) << path;
+        vorbis_info* info = ov_info(&vf, -1);
+        EXPECT_EQ(info->rate, 44100) << path;
+        // Decode it whole: a broken packet shows as a negative read.
+        char pcm[8192];
+        long total = 0, got;
+        int section;
+        while ((got = ov_read(&vf, pcm, sizeof pcm, 0, 2, 1, &section)) > 0) total += got;
+        EXPECT_EQ(got, 0) << path;
+        EXPECT_GT(total, 0) << path;
+        ov_clear(&vf);
     }
 }
 
