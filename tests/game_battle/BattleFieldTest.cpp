@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/d3dmath.h"
+#include "BattleTestSupport.h"
 #include "game/BattleField.h"
 #include "game/Camera.h"
 
@@ -54,15 +54,6 @@ TEST(BattleField, GridFade) {
     f.fadeFrozen = 0;
     f.Update(0.7f);
     EXPECT_EQ(f.fade, Hidden);
-}
-
-// The screen point at which a camera sees a sea point.
-POINT ScreenOf(const Camera& cam, const CVector3& p) {
-    const CMatrix4 viewProjection = CMatrix4(cam.m_Projection) * cam.GetView();
-    D3DVECTOR n{};
-    EXPECT_EQ(ProjectPoint(n, p, viewProjection.ToD3D()), S_OK);
-    return POINT{static_cast<LONG>((n.x + 1) / 2 * cam.m_fViewportWidth),
-                 static_cast<LONG>((1 - n.y) / 2 * cam.m_fViewportHeight)};
 }
 
 TEST(BattleField, PickCellByTheDrawnPitch) {

@@ -197,6 +197,34 @@ TEST_F(BattleFlow, RefusedShots) {
     EXPECT_EQ(g.hover[1], 3);
 }
 
+TEST_F(BattleFlow, MouseAimsAndFiresAtTheCellUnderIt) {
+    camera.SetViewport(2000, 2000);
+    camera.Rotate(10.0f, 0.0f, true);  // straight down on both fields
+    Start(5);
+    CVector3 c;
+    Battle::opponentField->CellToWorld(&c, 6, 2);
+    const POINT onCell = ScreenOf(camera, c);
+    battle->OnMouseMove(&camera, onCell);
+    EXPECT_EQ(g.hover[0], 6);
+    EXPECT_EQ(g.hover[1], 2);
+    EXPECT_EQ(Battle::opponentField->GridAlpha(), 0x80);  // frozen fully shown until the first landing
+    Battle::playerField->CellToWorld(&c, 6, 2);
+    battle->OnMouseMove(&camera, ScreenOf(camera, c));  // over the player's own field
+    EXPECT_EQ(g.hover[0], -1);
+    EXPECT_EQ(g.hover[1], -1);
+    battle->OnPlayerClick(&camera, ScreenOf(camera, c));
+    EXPECT_EQ(Battle::turnState, Battle::PlayerToShoot);
+    battle->OnPlayerClick(&camera, onCell);
+    EXPECT_EQ(Battle::turnState, Battle::ShotInFlight);
+    EXPECT_EQ(Battle::shot->targetX, 6);
+    EXPECT_EQ(Battle::shot->targetY, 2);
+    g.hover[0] = 99;
+    battle->OnMouseMove(&camera, onCell);  // no aiming while the ball flies
+    EXPECT_EQ(g.hover[0], 99);
+    while (Battle::turnState == Battle::ShotInFlight) battle->Update(kDt);
+    EXPECT_NE(Battle::opponentField->Cell(6, 2).state, static_cast<DWORD>(Untouched));
+}
+
 TEST_F(BattleFlow, PlayerWinsUntouched) {
     Start(3);
     const Log log = Play([](int* x, int* y) { return FindCell(true, x, y); });

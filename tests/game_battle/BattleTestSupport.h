@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/BattleEffects.h"
+#include "framework/d3dmath.h"
 #include "game/BattleField.h"
+#include "game/Camera.h"
 #include "game/CLargeShip.h"
 #include "game/CMediumShip.h"
 #include "game/CShipLayout.h"
@@ -104,3 +106,12 @@ struct LayoutFleet {
     std::vector<CShipLayout> owned;
     std::vector<CShipLayout*> list;
 };
+
+// The screen point at which a camera sees a point.
+inline POINT ScreenOf(const Camera& cam, const CVector3& p) {
+    const CMatrix4 viewProjection = CMatrix4(cam.m_Projection) * cam.GetView();
+    D3DVECTOR n{};
+    ProjectPoint(n, p, viewProjection.ToD3D());
+    return POINT{static_cast<LONG>((n.x + 1) / 2 * cam.m_fViewportWidth),
+                 static_cast<LONG>((1 - n.y) / 2 * cam.m_fViewportHeight)};
+}
