@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/resgen/SoundInstruments.h"
+#include "tools/resgen/SoundReverb.h"
 
 namespace resgen {
 namespace sound {
@@ -141,6 +142,7 @@ Stereo Render(const Tune& tune, uint32_t seed, float brightness) {
     Mixer mix{Stereo(Samples(seconds)), tune.loop};
     AddMelody(mix, tune, brightness, 0.45f);
     AddAccompaniment(mix, tune, random);
+    AddReverb(mix.out, 0.35f, tune.loop);
     if (!tune.loop) {
         FadeEnds(mix.out.left, 0.0f, 0.6f);
         FadeEnds(mix.out.right, 0.0f, 0.6f);

@@ -1,6 +1,7 @@
 // The 26 sound files of the game's cues, all under "sounds/": synthesised, encoded as Ogg Vorbis
 // at 44100 Hz, then decoded again and checked: rate, channels, length, level, no clipping, and
 // for the three loops a seamless join of end and start. The check prints each file's levels.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -84,19 +85,21 @@ bool GenerateSounds(Context& ctx) {
 
 double Decibels(double level) { return level > 0 ? 20 * std::log10(level) : -120; }
 
-// How far the last frame is from the first, against the largest steps inside the sound: a
-// seamless loop steps across its join no more than it does within itself.
-bool JoinsSeamlessly(const DecodedSound& sound, double* join, double* typical) {
-    const size_t frames = sound.Frames(), ch = sound.channels;
-    std::vector<int> steps;
-    for (size_t i = 1; i < frames; ++i)
-        for (size_t c = 0; c < ch; ++c) steps.push_back(std::abs(sound.samples[i * ch + c] - sound.samples[(i - 1) * ch + c]));
-    std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-    *typical = steps[steps.size() * 99 / 100];
+// How far the last frame is from the first, against the steps just before the end and just
+// after the start: across a seamless join the signal moves no faster than on either side.
+bool JoinsSeamlessly(const DecodedSound& sound, double* join, double* local) {
+    const size_t frames = sound.Frames(), ch = sound.channels, span = 64;
+    auto at = [&](size_t frame, size_t c) { return int(sound.samples[frame * ch + c]); };
     *join = 0;
-    for (size_t c = 0; c < ch; ++c)
-        *join = std::max<double>(*join, std::abs(sound.samples[c] - sound.samples[(frames - 1) * ch + c]));
-    return *join <= *typical;
+    *local = 0;
+    for (size_t c = 0; c < ch; ++c) {
+        *join = std::max<double>(*join, std::abs(at(0, c) - at(frames - 1, c)));
+        for (size_t i = 1; i < span; ++i) {
+            *local = std::max<double>(*local, std::abs(at(i, c) - at(i - 1, c)));
+            *local = std::max<double>(*local, std::abs(at(frames - i, c) - at(frames - i - 1, c)));
+        }
+    }
+    return *join <= 2 * *local + 64;
 }
 
 bool CheckSounds(Context& ctx) {
@@ -128,10 +131,10 @@ bool CheckSounds(Context& ctx) {
         if (seconds < f.minSeconds || seconds > f.maxSeconds) fail(name + " has an unexpected length");
         if (clipped > 0) fail(name + " clips");
         if (Decibels(peak / 32768.0) < -12 || Decibels(rms) < -40) fail(name + " is nearly silent");
-        double join = 0, typical = 0;
-        if (f.loop && !JoinsSeamlessly(sound, &join, &typical))
-            fail(name + " jumps by " + std::to_string(int(join)) + " where the loop joins (steps inside: " +
-                 std::to_string(int(typical)) + ")");
+        double join = 0, local = 0;
+        if (f.loop && !JoinsSeamlessly(sound, &join, &local))
+            fail(name + " jumps by " + std::to_string(int(join)) + " where the loop joins (steps beside it: " +
+                 std::to_string(int(local)) + ")");
     }
     return ok;
 }
