@@ -1,7 +1,7 @@
 // Mounts the packed "resources" archive beside the game's executable with the game's own file
 // system and opens every name the game loads, as the game spells it: every texture of the table
-// decoded by DevIL, the font metrics, every sound decoded by vorbisfile, every mesh read by the
-// DirectX file reader; then the constraints between files.
+// decoded by DevIL, the font metrics, every sound decoded by vorbisfile, every mesh loaded by the
+// game's model loader; then the constraints between files.
 #include <IL/il.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dxfile.h"
+#include "framework/XFileLoader.h"
+#include "framework/XModel.h"
 #include "tools/resgen/TextureTable.h"
 #include "vfs/CFileSystem.h"
 
@@ -248,39 +249,19 @@ TEST_F(ResourceArchive, EverySoundDecodesWithVorbisfile) {
     }
 }
 
-// Vertex counts of every Mesh object in a text .x file, read by the DirectX file reader.
-bool MeshVertexCounts(const MelkVFS::CFile& f, std::vector<DWORD>& counts) {
-    IDirectXFile* dx = nullptr;
-    if (DirectXFileCreate(&dx) < 0) return false;
-    DXFILELOADMEMORY memory{const_cast<uint8_t*>(f.GetData()), f.GetSize()};
-    IDirectXFileEnumObject* objects = nullptr;
-    bool ok = dx->CreateEnumObject(&memory, DXFILELOAD_FROMMEMORY, &objects) >= 0;
-    std::vector<IDirectXFileData*> pending;
-    IDirectXFileData* top = nullptr;
-    HRESULT hr = S_OK;
-    while (ok && (hr = objects->GetNextDataObject(&top)) >= 0) pending.push_back(top);
-    ok = ok && hr == DXFILEERR_NOMOREOBJECTS;
-    while (!pending.empty()) {
-        IDirectXFileData* d = pending.back();
-        pending.pop_back();
-        const GUID* type = nullptr;
-        if (d->GetType(&type) >= 0 && type && std::memcmp(type, &TID_D3DRMMesh, sizeof(GUID)) == 0) {
-            DWORD size = 0;
-            void* data = nullptr;
-            if (d->GetData("nVertices", &size, &data) >= 0 && size == 4) counts.push_back(*static_cast<DWORD*>(data));
-            else ok = false;
-        }
-        IDirectXFileObject* child = nullptr;
-        while (d->GetNextObject(&child) >= 0) {
-            IDirectXFileData* childData = nullptr;
-            if (child->QueryInterface(IID_IDirectXFileData, reinterpret_cast<void**>(&childData)) >= 0) pending.push_back(childData);
-            child->Release();
-        }
-        d->Release();
-    }
-    if (objects) objects->Release();
-    dx->Release();
-    return ok;
+// The first mesh of a model file as the game's model loader builds it.
+struct MeshView {
+    D3DVERTEX* vertices = nullptr;
+    DWORD vertexCount = 0;
+    WORD* indices = nullptr;
+    DWORD indexCount = 0;
+};
+
+bool LoadModel(const MelkVFS::CFile& f, XModel& model, MeshView& mesh) {
+    model.m_pRoot = LoadXFileFromMemory(f.GetData(), f.GetSize());
+    if (!model.m_pRoot) return false;
+    model.m_pRoot->GetMeshData("", &mesh.vertices, &mesh.vertexCount, &mesh.indices, &mesh.indexCount);
+    return mesh.vertices != nullptr;
 }
 
 TEST_F(ResourceArchive, EveryMeshParsesAndMorphSetsMatch) {
@@ -297,13 +278,15 @@ TEST_F(ResourceArchive, EveryMeshParsesAndMorphSetsMatch) {
     for (const std::string& name : meshes) {
         MelkVFS::CFile f;
         ASSERT_TRUE(Open(name, f)) << name;
-        std::vector<DWORD> counts;
-        ASSERT_TRUE(MeshVertexCounts(f, counts)) << name;
-        ASSERT_FALSE(counts.empty()) << name;
-        for (DWORD c : counts) EXPECT_GT(c, 0u) << name;
+        XModel model;
+        MeshView mesh;
+        ASSERT_TRUE(LoadModel(f, model, mesh)) << name;
+        EXPECT_GT(mesh.vertexCount, 0u) << name;
+        EXPECT_TRUE(mesh.indexCount > 0 && mesh.indexCount % 3 == 0) << name;
+        for (DWORD i = 0; i < mesh.indexCount; ++i) ASSERT_LT(mesh.indices[i], mesh.vertexCount) << name;
         size_t under = name.rfind('_');
-        if (name.compare(0, 5, "gull_") == 0) sets["gull"].insert(counts[0]);
-        else if (under != std::string::npos && name.size() == under + 5) sets[name.substr(0, under)].insert(counts[0]);
+        if (name.compare(0, 5, "gull_") == 0) sets["gull"].insert(mesh.vertexCount);
+        else if (under != std::string::npos && name.size() == under + 5) sets[name.substr(0, under)].insert(mesh.vertexCount);
     }
     EXPECT_GT(sets.size(), 1u);
     for (const auto& [set, counts] : sets) EXPECT_EQ(counts.size(), 1u) << set << " frames differ in vertex count";
