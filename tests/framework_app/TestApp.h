@@ -1,6 +1,7 @@
 // A derived application for the tests: records its hooks and runs a script of frames headless.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,14 +12,14 @@ class TestApp : public CDX6App {
 public:
     TestApp()
     {
-        m_nWidth = 320;
-        m_nHeight = 240;
+        m_nWidth = 640;
+        m_nHeight = 480;
     }
 
     std::vector<std::string> hooks;  // hook names in call order
     int frames = 0;                  // RenderFrame calls
     HRESULT oneTimeResult = S_OK;
-    HRESULT initObjectsResult = S_OK;
+    std::deque<HRESULT> initObjectsResults;  // results of the next InitDeviceObjects calls; S_OK after
     std::function<void(TestApp&)> onOneTimeSceneInit;
     std::function<void(TestApp&)> onFrame;  // runs in every RenderFrame after the clear
     D3DCOLOR clearColour = RGB_MAKE(0, 0, 255);
@@ -34,7 +35,11 @@ public:
     HRESULT InitDeviceObjects() override
     {
         hooks.push_back("InitDeviceObjects");
-        return initObjectsResult;
+        if (initObjectsResults.empty())
+            return S_OK;
+        HRESULT hr = initObjectsResults.front();
+        initObjectsResults.pop_front();
+        return hr;
     }
     HRESULT RestoreDeviceObjects() override
     {

@@ -1,0 +1,91 @@
+// Start-up failures: which hooks run, what the log says on stderr, and the exit status.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestApp.h"
+
+namespace {
+
+// Each expected line must appear, in this order, in the captured text.
+void ExpectLinesInOrder(const std::string& text, const std::vector<std::string>& lines, const std::string& label)
+{
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        size_t at = text.find(line + "\n", from);
+        ASSERT_NE(at, std::string::npos) << label << ": missing or out of order: " << line << "\n--- log:\n" << text;
+        from = at + line.size();
+    }
+}
+
+struct StartCase {
+    const char* name;
+    std::function<void(TestApp&)> setup;
+    std::vector<std::string> hooks;
+    std::vector<std::string> lines;
+    int exitStatus;
+    int frames;
+};
+
+}  // namespace
+
+TEST(Startup, FailuresEndInTheRegularShutdownWithTheirLogLines)
+{
+    const std::vector<StartCase> cases = {
+        {"scene init fails", [](TestApp& app) { app.oneTimeResult = E_FAIL; },
+         {"OneTimeSceneInit", "FinalCleanup"},
+         {"ERROR: while one time scene initializing", "> =============Closing application ==============="},
+         1, 0},
+        {"no z-buffer format with 32 stencil bits", [](TestApp& app) { app.m_nStencilBits = 32; },
+         {"OneTimeSceneInit", "FinalCleanup"},
+         {"> Device initializing...", "ERROR: can't enumerate Z-Buffer formats",
+          "ERROR: while device initializing process", "> =============Closing application ===============",
+          "> Device deleting...", "WARNING: Device not initialized. Trying to delete."},
+         1, 0},
+        {"device objects fail", [](TestApp& app) { app.initObjectsResults = {E_FAIL}; },
+         {"OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup"},
+         {"> Device initializing... done", "ERROR: while device initializing process",
+          "> =============Closing application ===============", "> Device deleting... done"},
+         1, 0},
+        {"quit during scene init",
+         [](TestApp& app) { app.onOneTimeSceneInit = [](TestApp& a) { a.m_bQuit = 1; }; },
+         {"OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup"},
+         {"> Device initializing... done", "> ========= Application rendering cycle ==========",
+          "> =============Closing application ===============", "> Device deleting... done"},
+         0, 0},
+    };
+    setenv("BRINEWAR_LOG", "1", 1);
+    for (const StartCase& c : cases) {
+        TestApp app;
+        c.setup(app);
+        testing::internal::CaptureStderr();
+        const int status = app.Run(nullptr);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.exitStatus) << c.name;
+        EXPECT_EQ(app.m_bFatal != 0, c.exitStatus != 0) << c.name;
+        EXPECT_EQ(app.hooks, c.hooks) << c.name;
+        EXPECT_EQ(app.frames, c.frames) << c.name;
+        ExpectLinesInOrder(log, c.lines, c.name);
+        if (c.exitStatus == 0) {
+            EXPECT_EQ(log.find("ERROR"), std::string::npos) << c.name << "\n" << log;
+        }
+        EXPECT_EQ(app.m_pDirectDraw, nullptr) << c.name;
+        EXPECT_EQ(app.m_pRealDevice, nullptr) << c.name;
+    }
+    unsetenv("BRINEWAR_LOG");
+}
+
+// Without the switch only errors and warnings reach stderr.
+TEST(Startup, ProgressLinesNeedTheLogSwitch)
+{
+    unsetenv("BRINEWAR_LOG");
+    TestApp app;
+    app.oneTimeResult = E_FAIL;
+    testing::internal::CaptureStderr();
+    app.Run(nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "ERROR: while one time scene initializing\n");
+}
