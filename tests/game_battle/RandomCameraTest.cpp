@@ -109,6 +109,17 @@ TEST(Camera, MirrorAndSeaPoints) {
     c.SeaCornerA(&p);
     EXPECT_EQ(p.y, 0.0f);
     EXPECT_GT(p.z, 0.0f);  // bottom of the screen: the sea in front of the eye
+    D3DVECTOR left{}, right{};
+    c.SeaCornerC(&left);
+    c.SeaCornerD(&right);
+    // Level directions along the two sides of the view: the left one leads away from the eye, the
+    // right one (its cross product taken the other way round) back towards it.
+    EXPECT_EQ(left.y, 0.0f);
+    EXPECT_NEAR(CVector3(left).Length(), 1.0f, 1e-5f);
+    EXPECT_LT(left.x, 0.0f);
+    EXPECT_LT(left.z, 0.0f);
+    EXPECT_NEAR(right.x, left.x, 1e-5f);
+    EXPECT_NEAR(right.z, -left.z, 1e-5f);
 
     Camera top;
     top.SetViewport(800, 600);
