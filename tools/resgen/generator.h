@@ -13,7 +13,7 @@ struct Context {
     std::string outDir;   // the loose "resources" tree; names below it use '/'
     uint32_t seed = 1;    // every random choice derives from this, so output is repeatable
     std::string settingsPath;      // the shipped settings.xml, beside the game's executable
-    int videoMode = 5;             // its mode id: a position in the game's enumerated mode list
+    int videoMode = 7;             // its mode id: a position in the game's enumerated mode list
     std::string contactSheetPath;  // the review picture of every texture; empty: none
     std::string shipSheetPath;     // the review picture of the ship classes; empty: none
     std::vector<std::string> written;  // relative names, in the order written
