@@ -112,6 +112,7 @@ HRESULT CDX6App::RenderFrame() { return S_OK; }
 
 BOOL CDX6App::ReadCounter(LARGE_INTEGER* pCounter) { return QueryPerformanceCounter(pCounter); }
 DWORD CDX6App::ReadTickCount() { return GetTickCount(); }
+HRESULT CDX6App::CreateDirectDraw(IDirectDraw** ppDirectDraw) { return DirectDrawCreate(nullptr, ppDirectDraw, nullptr); }
 
 IDirectDrawSurface4* CDX6App::GetBackBuffer() { return m_pBackBuffer; }
 
@@ -130,7 +131,7 @@ int CDX6App::Run(HINSTANCE hInstance)
     wc.lpszClassName = kClassName;
     RegisterClassA(&wc);
 
-    if (DirectDrawCreate(nullptr, &m_pDirectDraw, nullptr) < 0) {
+    if (CreateDirectDraw(&m_pDirectDraw) < 0) {
         LogError("ERROR: can't create Direct Draw object");
         m_bFatal = 1;
     } else if (m_pDirectDraw->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&m_pDirectDraw4)) < 0) {

@@ -136,6 +136,8 @@ protected:
     // The time sources of UpdateTimer; a test replaces them with a scripted clock.
     virtual BOOL ReadCounter(LARGE_INTEGER* pCounter);
     virtual DWORD ReadTickCount();
+    // DirectDraw of the default display driver; a test replaces it with one that fails.
+    virtual HRESULT CreateDirectDraw(IDirectDraw** ppDirectDraw);
 
 private:
     // One forwarded device call: see the class comment.

@@ -24,6 +24,7 @@ public:
     std::function<void(TestApp&)> onFrame;  // runs in every RenderFrame after the clear
     D3DCOLOR clearColour = RGB_MAKE(0, 0, 255);
     std::vector<UINT> messages;  // messages seen by the derived window procedure
+    std::function<HRESULT(IDirectDraw**)> createDirectDraw;  // in place of the display driver's
 
     HRESULT OneTimeSceneInit() override
     {
@@ -69,6 +70,11 @@ public:
     {
         messages.push_back(uMsg);
         return CDX6App::WndProc(hWnd, uMsg, wParam, lParam);
+    }
+
+    HRESULT CreateDirectDraw(IDirectDraw** ppDirectDraw) override
+    {
+        return createDirectDraw ? createDirectDraw(ppDirectDraw) : CDX6App::CreateDirectDraw(ppDirectDraw);
     }
 
     int Count(const std::string& hook) const

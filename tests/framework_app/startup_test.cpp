@@ -21,6 +21,22 @@ void ExpectLinesInOrder(const std::string& text, const std::vector<std::string>&
     }
 }
 
+// A DirectDraw without the IDirectDraw4 interface.
+class OldDirectDraw : public IDirectDraw {
+public:
+    ULONG refs = 1;
+    HRESULT QueryInterface(REFIID, void** ppvObject) override
+    {
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetDisplayMode(LPDDSURFACEDESC2) override { return DDERR_UNSUPPORTED; }
+    HRESULT SetCooperativeLevel(HWND, DWORD) override { return DDERR_UNSUPPORTED; }
+    HRESULT RestoreDisplayMode() override { return DDERR_UNSUPPORTED; }
+};
+
 struct StartCase {
     const char* name;
     std::function<void(TestApp&)> setup;
@@ -28,17 +44,36 @@ struct StartCase {
     std::vector<std::string> lines;
     int exitStatus;
     int frames;
+    bool whole = false;  // the lines are the whole log
 };
 
 }  // namespace
 
 TEST(Startup, FailuresEndInTheRegularShutdownWithTheirLogLines)
 {
+    OldDirectDraw oldDirectDraw;
     const std::vector<StartCase> cases = {
+        {"no DirectDraw",
+         [](TestApp& app) { app.createDirectDraw = [](IDirectDraw**) { return DDERR_NODIRECTDRAWHW; }; },
+         {"FinalCleanup"},
+         {"ERROR: can't create Direct Draw object", "ERROR: while one time scene initializing",
+          "> =============Closing application ==============="},
+         1, 0, true},
+        {"no IDirectDraw4",
+         [&oldDirectDraw](TestApp& app) {
+             app.createDirectDraw = [&oldDirectDraw](IDirectDraw** pp) {
+                 *pp = &oldDirectDraw;
+                 return DD_OK;
+             };
+         },
+         {"FinalCleanup"},
+         {"ERROR: can't query IDirectDraw4 interface", "ERROR: while one time scene initializing",
+          "> =============Closing application ==============="},
+         1, 0, true},
         {"scene init fails", [](TestApp& app) { app.oneTimeResult = E_FAIL; },
          {"OneTimeSceneInit", "FinalCleanup"},
          {"ERROR: while one time scene initializing", "> =============Closing application ==============="},
-         1, 0},
+         1, 0, true},
         {"no z-buffer format with 32 stencil bits", [](TestApp& app) { app.m_nStencilBits = 32; },
          {"OneTimeSceneInit", "FinalCleanup"},
          {"> Device initializing...", "ERROR: can't enumerate Z-Buffer formats",
@@ -69,6 +104,12 @@ TEST(Startup, FailuresEndInTheRegularShutdownWithTheirLogLines)
         EXPECT_EQ(app.hooks, c.hooks) << c.name;
         EXPECT_EQ(app.frames, c.frames) << c.name;
         ExpectLinesInOrder(log, c.lines, c.name);
+        if (c.whole) {
+            std::string all;
+            for (const std::string& line : c.lines)
+                all += line + "\n";
+            EXPECT_EQ(log, all) << c.name;
+        }
         if (c.exitStatus == 0) {
             EXPECT_EQ(log.find("ERROR"), std::string::npos) << c.name << "\n" << log;
         }
@@ -76,6 +117,7 @@ TEST(Startup, FailuresEndInTheRegularShutdownWithTheirLogLines)
         EXPECT_EQ(app.m_pRealDevice, nullptr) << c.name;
     }
     unsetenv("BRINEWAR_LOG");
+    EXPECT_EQ(oldDirectDraw.refs, 0u) << "the DirectDraw object is released at the end";
 }
 
 // Without the switch only errors and warnings reach stderr.
