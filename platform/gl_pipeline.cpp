@@ -205,7 +205,7 @@ void GlPipeline::ApplyRenderStates(const GlDrawContext& c) {
     targetHasDepth_ = c.targetHasDepth;
 }
 
-void GlPipeline::ApplyTransforms(const GlDrawContext& c, bool pretransformed) {
+void GlPipeline::ApplyTransforms(const GlDrawContext& c, bool pretransformed, bool lines) {
     const DeviceState& s = *c.state;
     const D3DVIEWPORT2& v = c.viewport;
     const bool sameViewport = Same(&viewport_, &v, sizeof v);
@@ -215,17 +215,19 @@ void GlPipeline::ApplyTransforms(const GlDrawContext& c, bool pretransformed) {
         glDepthRange(v.dvMinZ, v.dvMaxZ);
     }
     if (pretransformed) {
-        if (valid_ && pretransformed_ && sameViewport) return;
+        if (valid_ && pretransformed_ && sameViewport && pretransformedLines_ == lines) return;
         // Pixel coordinates of the render target; D3D samples pixels at integer coordinates,
-        // GL at half-integers.
+        // GL at half-integers. Lines go a little further, so that their end points lie inside a
+        // pixel rather than on its centre, where rasterisers break ties in their own ways.
         const float w = static_cast<float>(v.dwWidth);
         const float h = static_cast<float>(v.dwHeight);
+        const float offset = lines ? 0.5f + 1.0f / 64.0f : 0.5f;
         GLfloat m[16] = {};
         m[0] = 2.0f / w;
         m[5] = 2.0f / h;
         m[10] = 2.0f;
-        m[12] = (0.5f - static_cast<float>(v.dwX)) * 2.0f / w - 1.0f;
-        m[13] = (0.5f - static_cast<float>(v.dwY)) * 2.0f / h - 1.0f;
+        m[12] = (offset - static_cast<float>(v.dwX)) * 2.0f / w - 1.0f;
+        m[13] = (offset - static_cast<float>(v.dwY)) * 2.0f / h - 1.0f;
         m[14] = -1.0f;
         m[15] = 1.0f;
         glMatrixMode(GL_PROJECTION);
@@ -261,6 +263,7 @@ void GlPipeline::ApplyTransforms(const GlDrawContext& c, bool pretransformed) {
         }
     }
     pretransformed_ = pretransformed;
+    pretransformedLines_ = lines;
     viewport_ = v;
 }
 
@@ -449,7 +452,7 @@ void GlPipeline::Draw(const GlDrawContext& c, D3DPRIMITIVETYPE type, const GlVer
     if (valid_ && epoch_ != gl->Epoch()) valid_ = false;
     ApplyStages(c, textures);
     ApplyRenderStates(c);
-    ApplyTransforms(c, layout.pretransformed);
+    ApplyTransforms(c, layout.pretransformed, mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_POINTS);
     ApplyLighting(c, layout.normal >= 0 && c.state->render[D3DRENDERSTATE_LIGHTING] != 0);
     ApplyArrays(c, layout, static_cast<const uint8_t*>(vertices));
     if (indices)

@@ -55,7 +55,7 @@ public:
 
 private:
     void ApplyRenderStates(const GlDrawContext& context);
-    void ApplyTransforms(const GlDrawContext& context, bool pretransformed);
+    void ApplyTransforms(const GlDrawContext& context, bool pretransformed, bool lines);
     void ApplyLighting(const GlDrawContext& context, bool lit);
     void ApplyStages(const GlDrawContext& context, const GLuint* textures);
     void ApplyArrays(const GlDrawContext& context, const GlVertexLayout& layout, const uint8_t* base);
@@ -67,6 +67,7 @@ private:
     bool targetHasDepth_ = false;
 
     bool pretransformed_ = false;
+    bool pretransformedLines_ = false;
     D3DVIEWPORT2 viewport_ = {};
     D3DMATRIX world_ = {}, view_ = {}, projection_ = {};
 
