@@ -182,3 +182,21 @@ TEST(AppRun, MaterialProxyHandlesAndReferences)
     EXPECT_EQ(app.Run(nullptr), 0);
     EXPECT_EQ(app.frames, 1);
 }
+
+// An inactive application whose window is gone cannot wait for messages: it stops with a fatal
+// error instead of spinning on a message it never gets.
+TEST(AppRun, LostWindowWhileInactiveIsFatal)
+{
+    TestApp app;
+    app.onFrame = [](TestApp& a) {
+        SendMessageA(a.m_hWnd, WM_ACTIVATEAPP, 0, 0);
+        DestroyWindow(a.m_hWnd);
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.Run(nullptr), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.frames, 1);
+    EXPECT_EQ(app.m_bFatal, 1);
+    EXPECT_NE(log.find("ERROR: can't get window messages\n"), std::string::npos) << log;
+    EXPECT_EQ(app.hooks.back(), "FinalCleanup");
+}
