@@ -31,10 +31,10 @@ private:
     ILuint id_ = 0;
 };
 
-bool Upload(const TextureImage& image, bool alpha) {
-    std::vector<uint8_t> bytes = image.ToRgb(alpha);
-    if (!ilTexImage(image.Width(), image.Height(), 1, alpha ? 4 : 3, alpha ? IL_RGBA : IL_RGB,
-                    IL_UNSIGNED_BYTE, bytes.data()))
+// The picture as an opaque RGB image of the bound DevIL name.
+bool Upload(const TextureImage& image) {
+    std::vector<uint8_t> bytes = image.ToRgb();
+    if (!ilTexImage(image.Width(), image.Height(), 1, 3, IL_RGB, IL_UNSIGNED_BYTE, bytes.data()))
         return false;
     ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
     return true;
@@ -53,7 +53,7 @@ ILenum TypeOf(const std::string& name) {
 
 std::vector<uint8_t> EncodeJpeg(const TextureImage& image, int quality) {
     ScopedIlImage il;
-    if (!Upload(image, false)) return {};
+    if (!Upload(image)) return {};
     ilSetInteger(IL_JPG_QUALITY, quality);
     // Three bytes a pixel bounds any JPEG of a real picture at these qualities.
     std::vector<uint8_t> out(static_cast<size_t>(image.Width()) * image.Height() * 3 + 4096);
@@ -65,7 +65,7 @@ std::vector<uint8_t> EncodeJpeg(const TextureImage& image, int quality) {
 
 bool SavePng(const TextureImage& image, const std::string& path) {
     ScopedIlImage il;
-    return Upload(image, false) && ilSave(IL_PNG, path.c_str());
+    return Upload(image) && ilSave(IL_PNG, path.c_str());
 }
 
 bool DecodePicture(const std::vector<uint8_t>& file, const std::string& name, TextureImage& out) {

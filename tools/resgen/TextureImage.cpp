@@ -175,14 +175,13 @@ std::vector<uint8_t> TextureImage::ToBgra() const {
     return out;
 }
 
-std::vector<uint8_t> TextureImage::ToRgb(bool withAlpha) const {
+std::vector<uint8_t> TextureImage::ToRgb() const {
     std::vector<uint8_t> out;
-    out.reserve(pixels_.size() * (withAlpha ? 4 : 3));
+    out.reserve(pixels_.size() * 3);
     for (const Rgba& p : pixels_) {
         out.push_back(ToByte(p.r));
         out.push_back(ToByte(p.g));
         out.push_back(ToByte(p.b));
-        if (withAlpha) out.push_back(ToByte(p.a));
     }
     return out;
 }

@@ -48,8 +48,8 @@ public:
 
     // Bytes B, G, R, A per pixel, top row first (the order of A8R8G8B8 in memory).
     std::vector<uint8_t> ToBgra() const;
-    // Bytes R, G, B (and A when withAlpha), top row first.
-    std::vector<uint8_t> ToRgb(bool withAlpha) const;
+    // Bytes R, G, B per pixel (alpha dropped), top row first.
+    std::vector<uint8_t> ToRgb() const;
 
 private:
     int width_ = 0, height_ = 0;
