@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <string>
 
@@ -199,4 +200,58 @@ TEST(AppRun, LostWindowWhileInactiveIsFatal)
     EXPECT_EQ(app.m_bFatal, 1);
     EXPECT_NE(log.find("ERROR: can't get window messages\n"), std::string::npos) << log;
     EXPECT_EQ(app.hooks.back(), "FinalCleanup");
+}
+
+// Rendering into a texture and back: the viewport follows the target, whole or a rectangle.
+TEST(AppRun, TextureTargetGetsItsOwnViewport)
+{
+    TestApp app;
+    DWORD inTexture = 0, onScreen = 0;
+    D3DVIEWPORT2 whole{}, part{};
+    HRESULT toTexture = E_FAIL, toPart = E_FAIL, back = E_FAIL;
+    app.onFrame = [&](TestApp& a) {
+        a.m_bQuit = 1;
+        DDSURFACEDESC2 desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = 128;
+        desc.dwHeight = 64;
+        desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+        IDirectDrawSurface4* texture = nullptr;
+        ASSERT_GE(a.m_pDirectDraw4->CreateSurface(&desc, &texture, nullptr), 0);
+
+        toTexture = a.SetTextureTarget(texture, nullptr);
+        whole.dwSize = sizeof whole;
+        a.m_pViewport->GetViewport2(&whole);
+        D3DRECT all = {0, 0, 128, 64};
+        a.m_pViewport->Clear2(1, &all, D3DCLEAR_TARGET, RGB_MAKE(0, 255, 0), 1.0f, 0);
+        RECT quarter = {32, 16, 96, 48};
+        toPart = a.SetTextureTarget(texture, &quarter);
+        part.dwSize = sizeof part;
+        a.m_pViewport->GetViewport2(&part);
+
+        back = a.SetTextureTarget(a.GetBackBuffer(), nullptr);
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        if (PlatformReadSurfacePixels(texture, &width, &height, &rgba) && width == 128)
+            inTexture = (DWORD(rgba[0]) << 16) | (DWORD(rgba[1]) << 8) | rgba[2];
+        onScreen = PixelAt(a, 10, 10);
+        texture->Release();
+    };
+    EXPECT_EQ(app.Run(nullptr), 0);
+    EXPECT_EQ(toTexture, S_OK);
+    EXPECT_EQ(toPart, S_OK);
+    EXPECT_EQ(back, S_OK);
+    EXPECT_EQ(whole.dwX, 0u);
+    EXPECT_EQ(whole.dwWidth, 128u);
+    EXPECT_EQ(whole.dwHeight, 64u);
+    EXPECT_EQ(part.dwX, 32u);
+    EXPECT_EQ(part.dwY, 16u);
+    EXPECT_EQ(part.dwWidth, 64u);
+    EXPECT_EQ(part.dwHeight, 32u);
+    EXPECT_FLOAT_EQ(part.dvClipX, -1.0f);
+    EXPECT_FLOAT_EQ(part.dvClipHeight, 2.0f);
+    EXPECT_EQ(inTexture, 0x00FF00u);
+    EXPECT_EQ(onScreen, 0x0000FFu);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeDirectDraw4.h"
 #include "framework/DeviceEnumerator.h"
 #include "platform/gfx_testing.h"
 
@@ -164,47 +165,10 @@ TEST(DeviceEnumerator, EnumeratesTheDriversHardwareDevice)
     PlatformSetGfxProfile(PlatformDefaultGfxProfile());
 }
 
-namespace {
-
-// A driver that lists the given modes but cannot tell its current one.
-class NoCurrentModeDirectDraw : public IDirectDraw4 {
-public:
-    std::vector<DDSURFACEDESC2> modes;
-    HRESULT QueryInterface(REFIID, void** ppvObject) override
-    {
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT CreateSurface(LPDDSURFACEDESC2, IDirectDrawSurface4**, IUnknown*) override { return E_NOTIMPL; }
-    HRESULT EnumDisplayModes(DWORD, LPDDSURFACEDESC2, LPVOID lpContext, LPDDENUMMODESCALLBACK2 lpCallback) override
-    {
-        for (DDSURFACEDESC2& mode : modes)
-            if (lpCallback(&mode, lpContext) == DDENUMRET_CANCEL)
-                break;
-        return DD_OK;
-    }
-    HRESULT GetCaps(LPDDCAPS, LPDDCAPS) override { return E_NOTIMPL; }
-    // Fails, leaving in the description what a kept mode has, as stale memory might.
-    HRESULT GetDisplayMode(LPDDSURFACEDESC2 lpMode) override
-    {
-        lpMode->ddpfPixelFormat.dwRGBBitCount = 32;
-        return DDERR_GENERIC;
-    }
-    HRESULT RestoreAllSurfaces() override { return E_NOTIMPL; }
-    HRESULT RestoreDisplayMode() override { return E_NOTIMPL; }
-    HRESULT SetCooperativeLevel(HWND, DWORD) override { return E_NOTIMPL; }
-    HRESULT SetDisplayMode(DWORD, DWORD, DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
-    HRESULT TestCooperativeLevel() override { return E_NOTIMPL; }
-};
-
-}  // namespace
-
 // Without the current display mode nothing is claimed about rendering into the desktop.
 TEST(DeviceInfo, UnknownCurrentModeLeavesTheWindowedFlagsClear)
 {
-    NoCurrentModeDirectDraw driver;
+    FakeDirectDraw4 driver;  // cannot tell its current mode
     driver.modes = {Mode(800, 600, 32), Mode(1024, 768, 16)};
     AdapterInfo adapter;
     adapter.driverCaps.dwCaps2 = DDCAPS2_CANRENDERWINDOWED;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeDirectDraw4.h"
 #include "TestApp.h"
 
 namespace {
@@ -130,4 +131,35 @@ TEST(Startup, ProgressLinesNeedTheLogSwitch)
     app.Run(nullptr);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "ERROR: while one time scene initializing\n");
+}
+
+// A delete that cannot leave exclusive mode keeps the window, but the device objects are gone: a
+// second delete does not delete them again.
+TEST(Shutdown, DeleteThatCannotLeaveExclusiveModeRunsTheDeleteHookOnce)
+{
+    FakeDirectDraw4 driver;
+    TestApp app;
+    app.m_pDirectDraw4 = &driver;
+    app.m_bFullScreen = 1;
+    app.m_bReady = 1;
+    const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x5EA));  // no window of the layer
+    app.m_hWnd = window;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.DeleteDevice(), DDERR_NOEXCLUSIVEMODE);
+    EXPECT_EQ(app.DeleteDevice(), DDERR_NOEXCLUSIVEMODE);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "WARNING: can't set normal cooperative level\n"
+                   "WARNING: Device not initialized. Trying to delete.\n"
+                   "WARNING: can't set normal cooperative level\n");
+    EXPECT_EQ(app.Count("DeleteDeviceObjects"), 1);
+    EXPECT_EQ(app.m_hWnd, window);
+
+    driver.cooperativeResult = DD_OK;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.DeleteDevice(), S_OK);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.m_hWnd, nullptr);
+    EXPECT_EQ(driver.cooperativeCalls, 3);
+    app.m_pDirectDraw4 = nullptr;
 }
