@@ -13,15 +13,9 @@ const char kClassName[] = "DX6APP";
 const char kWindowTitle[] = "DirectX6 Application";
 const char kObjectProperty[] = "DX6APPPTR";
 
-void LogError(const std::string& text)
-{
-    CLog::GetInstance()->Write(CLog::LEVEL_ERROR, text);
-}
+void LogError(const std::string& text) { CLog::GetInstance()->Write(CLog::LEVEL_ERROR, text); }
 
-void LogProgress(const std::string& text)
-{
-    CLog::GetInstance()->Write(CLog::LEVEL_PROGRESS, text);
-}
+void LogProgress(const std::string& text) { CLog::GetInstance()->Write(CLog::LEVEL_PROGRESS, text); }
 
 template <typename T>
 void ReleaseAndClear(T*& p)
@@ -76,7 +70,7 @@ CDX6App::CDX6App()
       m_nHeight(600),
       m_nBitDepth(32),
       m_nStencilBits(0),
-      m_WindowRect{0, 0, 0, 0},
+      m_WindowRect { 0, 0, 0, 0 },
       m_nCounterFrequency(0),
       m_nLastTick(0),
       m_nLastCounter(0),
@@ -112,7 +106,10 @@ HRESULT CDX6App::RenderFrame() { return S_OK; }
 
 BOOL CDX6App::ReadCounter(LARGE_INTEGER* pCounter) { return QueryPerformanceCounter(pCounter); }
 DWORD CDX6App::ReadTickCount() { return GetTickCount(); }
-HRESULT CDX6App::CreateDirectDraw(IDirectDraw** ppDirectDraw) { return DirectDrawCreate(nullptr, ppDirectDraw, nullptr); }
+HRESULT CDX6App::CreateDirectDraw(IDirectDraw** ppDirectDraw)
+{
+    return DirectDrawCreate(nullptr, ppDirectDraw, nullptr);
+}
 
 IDirectDrawSurface4* CDX6App::GetBackBuffer() { return m_pBackBuffer; }
 
@@ -235,8 +232,7 @@ HRESULT CDX6App::InitDevice()
 
     if (m_bFullScreen) {
         m_hWnd = CreateWindowExA(WS_EX_TOPMOST, kClassName, kWindowTitle, WS_POPUP | WS_VISIBLE, 0, 0,
-                                 static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), nullptr, nullptr,
-                                 m_hInstance, this);
+            static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), nullptr, nullptr, m_hInstance, this);
         if (m_hWnd == nullptr) {
             LogError("ERROR: can't create window");
             return E_FAIL;
@@ -257,8 +253,7 @@ HRESULT CDX6App::InitDevice()
         }
     } else {
         m_hWnd = CreateWindowExA(0, kClassName, kWindowTitle, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0,
-                                 static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), nullptr, nullptr,
-                                 m_hInstance, this);
+            static_cast<int>(m_nWidth), static_cast<int>(m_nHeight), nullptr, nullptr, m_hInstance, this);
         if (m_hWnd == nullptr) {
             LogError("ERROR: can't create window");
             return E_FAIL;
@@ -279,8 +274,8 @@ HRESULT CDX6App::InitDevice()
     if (m_bFullScreen) {
         ddsd.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
         ddsd.dwBackBufferCount = 1;
-        ddsd.ddsCaps.dwCaps =
-            DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
+        ddsd.ddsCaps.dwCaps
+            = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
     } else {
         ddsd.dwFlags = DDSD_CAPS;
         ddsd.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
@@ -368,7 +363,7 @@ HRESULT CDX6App::InitDevice()
     }
 
     m_bReady = 1;
-    POINT cursor = {0, 0};
+    POINT cursor = { 0, 0 };
     GetCursorPos(&cursor);
     m_nMouseX = cursor.x - m_WindowRect.left;
     m_nMouseY = cursor.y - m_WindowRect.top;
@@ -442,7 +437,7 @@ HRESULT CDX6App::Present()
             return hr;
         }
     } else {
-        RECT source = {0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+        RECT source = { 0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight) };
         if ((hr = m_pPrimary->Blt(&m_WindowRect, m_pBackBuffer, &source, DDBLT_WAIT, nullptr)) < 0) {
             LogError("ERROR: can't blit surfaces");
             return hr;
@@ -510,8 +505,8 @@ HRESULT CDX6App::ChangeDisplayMode()
     }
     if (!m_bFullScreen)
         return S_OK;
-    if (current.dwWidth == m_nWidth && current.dwHeight == m_nHeight &&
-        current.ddpfPixelFormat.dwRGBBitCount == m_nBitDepth)
+    if (current.dwWidth == m_nWidth && current.dwHeight == m_nHeight
+        && current.ddpfPixelFormat.dwRGBBitCount == m_nBitDepth)
         return S_OK;
 
     if ((hr = DeleteDevice()) < 0) {
@@ -546,8 +541,7 @@ HRESULT CDX6App::SetTextureTarget(IDirectDrawSurface4* pSurface, const RECT* pRe
     D3DVIEWPORT2 vp;
     if (pRect != nullptr) {
         vp = MakeViewport(static_cast<DWORD>(pRect->left), static_cast<DWORD>(pRect->top),
-                          static_cast<DWORD>(pRect->right - pRect->left),
-                          static_cast<DWORD>(pRect->bottom - pRect->top));
+            static_cast<DWORD>(pRect->right - pRect->left), static_cast<DWORD>(pRect->bottom - pRect->top));
     } else {
         DDSURFACEDESC2 desc;
         std::memset(&desc, 0, sizeof desc);
@@ -617,8 +611,7 @@ LRESULT CDX6App::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         m_nMouseX = GET_X_LPARAM(lParam);
         m_nMouseY = GET_Y_LPARAM(lParam);
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
@@ -636,15 +629,9 @@ HRESULT CDX6App::QueryInterface(REFIID riid, void** ppvObject)
     return m_pRealDevice->QueryInterface(riid, ppvObject);
 }
 
-ULONG CDX6App::AddRef()
-{
-    return m_pRealDevice != nullptr ? m_pRealDevice->AddRef() : 0;
-}
+ULONG CDX6App::AddRef() { return m_pRealDevice != nullptr ? m_pRealDevice->AddRef() : 0; }
 
-ULONG CDX6App::Release()
-{
-    return m_pRealDevice != nullptr ? m_pRealDevice->Release() : 0;
-}
+ULONG CDX6App::Release() { return m_pRealDevice != nullptr ? m_pRealDevice->Release() : 0; }
 
 template <typename Call>
 HRESULT CDX6App::CallDevice(Call&& call)
@@ -669,24 +656,32 @@ HRESULT CDX6App::CallDevice(Call&& call)
 }
 
 // Every device method but the three of IUnknown: forwarded by the rule of CallDevice.
-#define FORWARD_TO_DEVICE(Method, Params, Args) \
-    HRESULT CDX6App::Method Params { return CallDevice([&](IDirect3DDevice3* d) { return d->Method Args; }); }
+#define FORWARD_TO_DEVICE(Method, Params, Args)                                                                        \
+    HRESULT CDX6App::Method Params                                                                                     \
+    {                                                                                                                  \
+        return CallDevice([&](IDirect3DDevice3* d) { return d->Method Args; });                                        \
+    }
 
 FORWARD_TO_DEVICE(GetCaps, (LPD3DDEVICEDESC lpHWDesc, LPD3DDEVICEDESC lpHELDesc), (lpHWDesc, lpHELDesc))
 FORWARD_TO_DEVICE(GetStats, (LPD3DSTATS lpStats), (lpStats))
-FORWARD_TO_DEVICE(AddViewport, (IDirect3DViewport3* lpViewport), (lpViewport))
-FORWARD_TO_DEVICE(DeleteViewport, (IDirect3DViewport3* lpViewport), (lpViewport))
-FORWARD_TO_DEVICE(NextViewport, (IDirect3DViewport3* lpReference, IDirect3DViewport3** lplpViewport, DWORD dwFlags), (lpReference, lplpViewport, dwFlags))
-FORWARD_TO_DEVICE(EnumTextureFormats, (LPD3DENUMPIXELFORMATSCALLBACK lpCallback, LPVOID lpContext), (lpCallback, lpContext))
+FORWARD_TO_DEVICE(AddViewport, (IDirect3DViewport3 * lpViewport), (lpViewport))
+FORWARD_TO_DEVICE(DeleteViewport, (IDirect3DViewport3 * lpViewport), (lpViewport))
+FORWARD_TO_DEVICE(NextViewport, (IDirect3DViewport3 * lpReference, IDirect3DViewport3** lplpViewport, DWORD dwFlags),
+    (lpReference, lplpViewport, dwFlags))
+FORWARD_TO_DEVICE(
+    EnumTextureFormats, (LPD3DENUMPIXELFORMATSCALLBACK lpCallback, LPVOID lpContext), (lpCallback, lpContext))
 FORWARD_TO_DEVICE(BeginScene, (), ())
 FORWARD_TO_DEVICE(EndScene, (), ())
-FORWARD_TO_DEVICE(GetDirect3D, (IDirect3D3** lplpD3D), (lplpD3D))
-FORWARD_TO_DEVICE(SetCurrentViewport, (IDirect3DViewport3* lpViewport), (lpViewport))
-FORWARD_TO_DEVICE(GetCurrentViewport, (IDirect3DViewport3** lplpViewport), (lplpViewport))
-FORWARD_TO_DEVICE(SetRenderTarget, (IDirectDrawSurface4* lpSurface, DWORD dwFlags), (lpSurface, dwFlags))
-FORWARD_TO_DEVICE(GetRenderTarget, (IDirectDrawSurface4** lplpSurface), (lplpSurface))
-FORWARD_TO_DEVICE(Begin, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, DWORD dwFlags), (type, dwVertexTypeDesc, dwFlags))
-FORWARD_TO_DEVICE(BeginIndexed, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwNumVertices, DWORD dwFlags), (type, dwVertexTypeDesc, lpVertices, dwNumVertices, dwFlags))
+FORWARD_TO_DEVICE(GetDirect3D, (IDirect3D3 * *lplpD3D), (lplpD3D))
+FORWARD_TO_DEVICE(SetCurrentViewport, (IDirect3DViewport3 * lpViewport), (lpViewport))
+FORWARD_TO_DEVICE(GetCurrentViewport, (IDirect3DViewport3 * *lplpViewport), (lplpViewport))
+FORWARD_TO_DEVICE(SetRenderTarget, (IDirectDrawSurface4 * lpSurface, DWORD dwFlags), (lpSurface, dwFlags))
+FORWARD_TO_DEVICE(GetRenderTarget, (IDirectDrawSurface4 * *lplpSurface), (lplpSurface))
+FORWARD_TO_DEVICE(
+    Begin, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, DWORD dwFlags), (type, dwVertexTypeDesc, dwFlags))
+FORWARD_TO_DEVICE(BeginIndexed,
+    (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwNumVertices, DWORD dwFlags),
+    (type, dwVertexTypeDesc, lpVertices, dwNumVertices, dwFlags))
 FORWARD_TO_DEVICE(Vertex, (LPVOID lpVertex), (lpVertex))
 FORWARD_TO_DEVICE(Index, (WORD wIndex), (wIndex))
 FORWARD_TO_DEVICE(End, (DWORD dwFlags), (dwFlags))
@@ -697,19 +692,38 @@ FORWARD_TO_DEVICE(SetLightState, (D3DLIGHTSTATETYPE state, DWORD dwValue), (stat
 FORWARD_TO_DEVICE(SetTransform, (D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix), (state, lpMatrix))
 FORWARD_TO_DEVICE(GetTransform, (D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix), (state, lpMatrix))
 FORWARD_TO_DEVICE(MultiplyTransform, (D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix), (state, lpMatrix))
-FORWARD_TO_DEVICE(DrawPrimitive, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, DWORD dwFlags), (type, dwVertexTypeDesc, lpVertices, dwVertexCount, dwFlags))
-FORWARD_TO_DEVICE(DrawIndexedPrimitive, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags), (type, dwVertexTypeDesc, lpVertices, dwVertexCount, lpIndices, dwIndexCount, dwFlags))
+FORWARD_TO_DEVICE(DrawPrimitive,
+    (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, DWORD dwFlags),
+    (type, dwVertexTypeDesc, lpVertices, dwVertexCount, dwFlags))
+FORWARD_TO_DEVICE(DrawIndexedPrimitive,
+    (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, LPWORD lpIndices,
+        DWORD dwIndexCount, DWORD dwFlags),
+    (type, dwVertexTypeDesc, lpVertices, dwVertexCount, lpIndices, dwIndexCount, dwFlags))
 FORWARD_TO_DEVICE(SetClipStatus, (LPD3DCLIPSTATUS lpStatus), (lpStatus))
 FORWARD_TO_DEVICE(GetClipStatus, (LPD3DCLIPSTATUS lpStatus), (lpStatus))
-FORWARD_TO_DEVICE(DrawPrimitiveStrided, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount, DWORD dwFlags), (type, dwVertexTypeDesc, lpData, dwVertexCount, dwFlags))
-FORWARD_TO_DEVICE(DrawIndexedPrimitiveStrided, (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags), (type, dwVertexTypeDesc, lpData, dwVertexCount, lpIndices, dwIndexCount, dwFlags))
-FORWARD_TO_DEVICE(DrawPrimitiveVB, (D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, DWORD dwStartVertex, DWORD dwNumVertices, DWORD dwFlags), (type, lpBuffer, dwStartVertex, dwNumVertices, dwFlags))
-FORWARD_TO_DEVICE(DrawIndexedPrimitiveVB, (D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags), (type, lpBuffer, lpIndices, dwIndexCount, dwFlags))
-FORWARD_TO_DEVICE(ComputeSphereVisibility, (LPD3DVECTOR lpCenters, LPD3DVALUE lpRadii, DWORD dwNumSpheres, DWORD dwFlags, LPDWORD lpResults), (lpCenters, lpRadii, dwNumSpheres, dwFlags, lpResults))
+FORWARD_TO_DEVICE(DrawPrimitiveStrided,
+    (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount,
+        DWORD dwFlags),
+    (type, dwVertexTypeDesc, lpData, dwVertexCount, dwFlags))
+FORWARD_TO_DEVICE(DrawIndexedPrimitiveStrided,
+    (D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount,
+        LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags),
+    (type, dwVertexTypeDesc, lpData, dwVertexCount, lpIndices, dwIndexCount, dwFlags))
+FORWARD_TO_DEVICE(DrawPrimitiveVB,
+    (D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, DWORD dwStartVertex, DWORD dwNumVertices, DWORD dwFlags),
+    (type, lpBuffer, dwStartVertex, dwNumVertices, dwFlags))
+FORWARD_TO_DEVICE(DrawIndexedPrimitiveVB,
+    (D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags),
+    (type, lpBuffer, lpIndices, dwIndexCount, dwFlags))
+FORWARD_TO_DEVICE(ComputeSphereVisibility,
+    (LPD3DVECTOR lpCenters, LPD3DVALUE lpRadii, DWORD dwNumSpheres, DWORD dwFlags, LPDWORD lpResults),
+    (lpCenters, lpRadii, dwNumSpheres, dwFlags, lpResults))
 FORWARD_TO_DEVICE(GetTexture, (DWORD dwStage, IDirect3DTexture2** lplpTexture), (dwStage, lplpTexture))
 FORWARD_TO_DEVICE(SetTexture, (DWORD dwStage, IDirect3DTexture2* lpTexture), (dwStage, lpTexture))
-FORWARD_TO_DEVICE(GetTextureStageState, (DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, LPDWORD lpValue), (dwStage, type, lpValue))
-FORWARD_TO_DEVICE(SetTextureStageState, (DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue), (dwStage, type, dwValue))
+FORWARD_TO_DEVICE(
+    GetTextureStageState, (DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, LPDWORD lpValue), (dwStage, type, lpValue))
+FORWARD_TO_DEVICE(
+    SetTextureStageState, (DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue), (dwStage, type, dwValue))
 FORWARD_TO_DEVICE(ValidateDevice, (LPDWORD lpPasses), (lpPasses))
 
 #undef FORWARD_TO_DEVICE

@@ -42,7 +42,8 @@ public:
     HRESULT SetRenderTarget(IDirectDrawSurface4* lpSurface, DWORD dwFlags) override;
     HRESULT GetRenderTarget(IDirectDrawSurface4** lplpSurface) override;
     HRESULT Begin(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, DWORD dwFlags) override;
-    HRESULT BeginIndexed(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwNumVertices, DWORD dwFlags) override;
+    HRESULT BeginIndexed(
+        D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwNumVertices, DWORD dwFlags) override;
     HRESULT Vertex(LPVOID lpVertex) override;
     HRESULT Index(WORD wIndex) override;
     HRESULT End(DWORD dwFlags) override;
@@ -53,15 +54,23 @@ public:
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix) override;
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix) override;
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX lpMatrix) override;
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, DWORD dwFlags) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags) override;
+    HRESULT DrawPrimitive(
+        D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount, DWORD dwFlags) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPVOID lpVertices, DWORD dwVertexCount,
+        LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags) override;
     HRESULT SetClipStatus(LPD3DCLIPSTATUS lpStatus) override;
     HRESULT GetClipStatus(LPD3DCLIPSTATUS lpStatus) override;
-    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount, DWORD dwFlags) override;
-    HRESULT DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags) override;
-    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, DWORD dwStartVertex, DWORD dwNumVertices, DWORD dwFlags) override;
-    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, LPWORD lpIndices, DWORD dwIndexCount, DWORD dwFlags) override;
-    HRESULT ComputeSphereVisibility(LPD3DVECTOR lpCenters, LPD3DVALUE lpRadii, DWORD dwNumSpheres, DWORD dwFlags, LPDWORD lpResults) override;
+    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc, LPD3DDRAWPRIMITIVESTRIDEDDATA lpData,
+        DWORD dwVertexCount, DWORD dwFlags) override;
+    HRESULT DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD dwVertexTypeDesc,
+        LPD3DDRAWPRIMITIVESTRIDEDDATA lpData, DWORD dwVertexCount, LPWORD lpIndices, DWORD dwIndexCount,
+        DWORD dwFlags) override;
+    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, DWORD dwStartVertex,
+        DWORD dwNumVertices, DWORD dwFlags) override;
+    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer* lpBuffer, LPWORD lpIndices,
+        DWORD dwIndexCount, DWORD dwFlags) override;
+    HRESULT ComputeSphereVisibility(
+        LPD3DVECTOR lpCenters, LPD3DVALUE lpRadii, DWORD dwNumSpheres, DWORD dwFlags, LPDWORD lpResults) override;
     HRESULT GetTexture(DWORD dwStage, IDirect3DTexture2** lplpTexture) override;
     HRESULT SetTexture(DWORD dwStage, IDirect3DTexture2* lpTexture) override;
     HRESULT GetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, LPDWORD lpValue) override;

@@ -2,12 +2,9 @@
 
 #include "framework/CDX6AppDirect3DMaterial3.h"
 
-CDX6AppDirect3D3::CDX6AppDirect3D3(IDirect3D3* pDirect3D) : m_pDirect3D(pDirect3D), m_nRefs(1) {}
+CDX6AppDirect3D3::CDX6AppDirect3D3(IDirect3D3* pDirect3D) : m_pDirect3D(pDirect3D), m_nRefs(1) { }
 
-CDX6AppDirect3D3::~CDX6AppDirect3D3()
-{
-    m_pDirect3D->Release();
-}
+CDX6AppDirect3D3::~CDX6AppDirect3D3() { m_pDirect3D->Release(); }
 
 HRESULT CDX6AppDirect3D3::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -16,10 +13,7 @@ HRESULT CDX6AppDirect3D3::QueryInterface(REFIID riid, void** ppvObject)
 
 // The proxy counts its own references, so an AddRef and Release pair never frees it under its
 // owner; the wrapped object is released with the last reference.
-ULONG CDX6AppDirect3D3::AddRef()
-{
-    return ++m_nRefs;
-}
+ULONG CDX6AppDirect3D3::AddRef() { return ++m_nRefs; }
 
 ULONG CDX6AppDirect3D3::Release()
 {
@@ -64,25 +58,22 @@ HRESULT CDX6AppDirect3D3::FindDevice(LPD3DFINDDEVICESEARCH lpSearch, LPD3DFINDDE
     return m_pDirect3D->FindDevice(lpSearch, lpResult);
 }
 
-HRESULT CDX6AppDirect3D3::CreateDevice(REFCLSID rclsid, IDirectDrawSurface4* lpRenderTarget,
-                                       IDirect3DDevice3** lplpDevice, IUnknown* pUnkOuter)
+HRESULT CDX6AppDirect3D3::CreateDevice(
+    REFCLSID rclsid, IDirectDrawSurface4* lpRenderTarget, IDirect3DDevice3** lplpDevice, IUnknown* pUnkOuter)
 {
     return m_pDirect3D->CreateDevice(rclsid, lpRenderTarget, lplpDevice, pUnkOuter);
 }
 
-HRESULT CDX6AppDirect3D3::CreateVertexBuffer(LPD3DVERTEXBUFFERDESC lpDesc, IDirect3DVertexBuffer** lplpBuffer,
-                                             DWORD dwFlags, IUnknown* pUnkOuter)
+HRESULT CDX6AppDirect3D3::CreateVertexBuffer(
+    LPD3DVERTEXBUFFERDESC lpDesc, IDirect3DVertexBuffer** lplpBuffer, DWORD dwFlags, IUnknown* pUnkOuter)
 {
     return m_pDirect3D->CreateVertexBuffer(lpDesc, lplpBuffer, dwFlags, pUnkOuter);
 }
 
-HRESULT CDX6AppDirect3D3::EnumZBufferFormats(REFCLSID riidDevice, LPD3DENUMPIXELFORMATSCALLBACK lpCallback,
-                                             LPVOID lpContext)
+HRESULT CDX6AppDirect3D3::EnumZBufferFormats(
+    REFCLSID riidDevice, LPD3DENUMPIXELFORMATSCALLBACK lpCallback, LPVOID lpContext)
 {
     return m_pDirect3D->EnumZBufferFormats(riidDevice, lpCallback, lpContext);
 }
 
-HRESULT CDX6AppDirect3D3::EvictManagedTextures()
-{
-    return m_pDirect3D->EvictManagedTextures();
-}
+HRESULT CDX6AppDirect3D3::EvictManagedTextures() { return m_pDirect3D->EvictManagedTextures(); }

@@ -17,9 +17,12 @@ public:
     HRESULT CreateMaterial(IDirect3DMaterial3** lplpMaterial, IUnknown* pUnkOuter) override;
     HRESULT CreateViewport(IDirect3DViewport3** lplpViewport, IUnknown* pUnkOuter) override;
     HRESULT FindDevice(LPD3DFINDDEVICESEARCH lpSearch, LPD3DFINDDEVICERESULT lpResult) override;
-    HRESULT CreateDevice(REFCLSID rclsid, IDirectDrawSurface4* lpRenderTarget, IDirect3DDevice3** lplpDevice, IUnknown* pUnkOuter) override;
-    HRESULT CreateVertexBuffer(LPD3DVERTEXBUFFERDESC lpDesc, IDirect3DVertexBuffer** lplpBuffer, DWORD dwFlags, IUnknown* pUnkOuter) override;
-    HRESULT EnumZBufferFormats(REFCLSID riidDevice, LPD3DENUMPIXELFORMATSCALLBACK lpCallback, LPVOID lpContext) override;
+    HRESULT CreateDevice(REFCLSID rclsid, IDirectDrawSurface4* lpRenderTarget, IDirect3DDevice3** lplpDevice,
+        IUnknown* pUnkOuter) override;
+    HRESULT CreateVertexBuffer(
+        LPD3DVERTEXBUFFERDESC lpDesc, IDirect3DVertexBuffer** lplpBuffer, DWORD dwFlags, IUnknown* pUnkOuter) override;
+    HRESULT EnumZBufferFormats(
+        REFCLSID riidDevice, LPD3DENUMPIXELFORMATSCALLBACK lpCallback, LPVOID lpContext) override;
     HRESULT EvictManagedTextures() override;
 
 private:

@@ -6,10 +6,7 @@ CDX6AppDirect3DMaterial3::CDX6AppDirect3DMaterial3(IDirect3DMaterial3* pMaterial
 {
 }
 
-CDX6AppDirect3DMaterial3::~CDX6AppDirect3DMaterial3()
-{
-    m_pMaterial->Release();
-}
+CDX6AppDirect3DMaterial3::~CDX6AppDirect3DMaterial3() { m_pMaterial->Release(); }
 
 HRESULT CDX6AppDirect3DMaterial3::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -17,10 +14,7 @@ HRESULT CDX6AppDirect3DMaterial3::QueryInterface(REFIID riid, void** ppvObject)
 }
 
 // Counted like the Direct3D proxy: the last Release frees the proxy and the wrapped material.
-ULONG CDX6AppDirect3DMaterial3::AddRef()
-{
-    return ++m_nRefs;
-}
+ULONG CDX6AppDirect3DMaterial3::AddRef() { return ++m_nRefs; }
 
 ULONG CDX6AppDirect3DMaterial3::Release()
 {
@@ -30,15 +24,9 @@ ULONG CDX6AppDirect3DMaterial3::Release()
     return refs;
 }
 
-HRESULT CDX6AppDirect3DMaterial3::SetMaterial(LPD3DMATERIAL lpMaterial)
-{
-    return m_pMaterial->SetMaterial(lpMaterial);
-}
+HRESULT CDX6AppDirect3DMaterial3::SetMaterial(LPD3DMATERIAL lpMaterial) { return m_pMaterial->SetMaterial(lpMaterial); }
 
-HRESULT CDX6AppDirect3DMaterial3::GetMaterial(LPD3DMATERIAL lpMaterial)
-{
-    return m_pMaterial->GetMaterial(lpMaterial);
-}
+HRESULT CDX6AppDirect3DMaterial3::GetMaterial(LPD3DMATERIAL lpMaterial) { return m_pMaterial->GetMaterial(lpMaterial); }
 
 HRESULT CDX6AppDirect3DMaterial3::GetHandle(IDirect3DDevice3* lpDevice, D3DMATERIALHANDLE* lpHandle)
 {

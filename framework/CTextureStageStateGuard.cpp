@@ -1,7 +1,7 @@
 #include "framework/CTextureStageStateGuard.h"
 
-CTextureStageStateGuard::CTextureStageStateGuard(IDirect3DDevice3* pDevice, DWORD dwStage,
-                                                 D3DTEXTURESTAGESTATETYPE type)
+CTextureStageStateGuard::CTextureStageStateGuard(
+    IDirect3DDevice3* pDevice, DWORD dwStage, D3DTEXTURESTAGESTATETYPE type)
     : m_dwSaved(0), m_bSaved(false), m_Type(type), m_dwStage(dwStage), m_pDevice(pDevice)
 {
     if (m_pDevice != nullptr)

@@ -2,7 +2,7 @@
 
 DeviceEnumerator* g_pCurrentEnumerator = nullptr;
 
-DeviceEnumerator::DeviceEnumerator() : m_pDirectDraw4(nullptr) {}
+DeviceEnumerator::DeviceEnumerator() : m_pDirectDraw4(nullptr) { }
 
 DeviceEnumerator::~DeviceEnumerator()
 {
@@ -55,7 +55,7 @@ BOOL CALLBACK DriverEnumCallback(GUID* pGuid, char* szDescription, char* szDrive
 }
 
 HRESULT CALLBACK DeviceEnumCallback(GUID* pGuid, char* szDescription, char* szName, D3DDEVICEDESC* pHalDesc,
-                                    D3DDEVICEDESC* pEmulationDesc, void* pContext)
+    D3DDEVICEDESC* pEmulationDesc, void* pContext)
 {
     AdapterInfo* adapter = static_cast<AdapterInfo*>(pContext);
     if (pGuid == nullptr || pHalDesc == nullptr || pEmulationDesc == nullptr || adapter == nullptr)

@@ -26,4 +26,4 @@ extern DeviceEnumerator* g_pCurrentEnumerator;
 
 BOOL CALLBACK DriverEnumCallback(GUID* pGuid, char* szDescription, char* szDriverName, void* pContext);
 HRESULT CALLBACK DeviceEnumCallback(GUID* pGuid, char* szDescription, char* szName, D3DDEVICEDESC* pHalDesc,
-                                    D3DDEVICEDESC* pEmulationDesc, void* pContext);
+    D3DDEVICEDESC* pEmulationDesc, void* pContext);

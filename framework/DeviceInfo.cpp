@@ -62,7 +62,7 @@ HRESULT CALLBACK ModeEnumCallback(DDSURFACEDESC2* pDesc, void* pContext)
     DisplayModeInfo mode;
     mode.desc = *pDesc;
     std::snprintf(mode.szText, sizeof mode.szText, "%u x %u x %u", static_cast<unsigned>(pDesc->dwWidth),
-                  static_cast<unsigned>(pDesc->dwHeight), static_cast<unsigned>(bits));
+        static_cast<unsigned>(pDesc->dwHeight), static_cast<unsigned>(bits));
     device->modes.push_back(mode);
     return DDENUMRET_OK;
 }

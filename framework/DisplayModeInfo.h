@@ -5,5 +5,5 @@
 
 struct DisplayModeInfo {
     DDSURFACEDESC2 desc;  // as DirectDraw reported it
-    char szText[40];      // "<width> x <height> x <bits>", e.g. "800 x 600 x 32"
+    char szText[40];  // "<width> x <height> x <bits>", e.g. "800 x 600 x 32"
 };

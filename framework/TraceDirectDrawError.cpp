@@ -13,7 +13,10 @@ struct ErrorName {
     const char* name;
 };
 
-#define NAMED(code) {code, #code}
+#define NAMED(code)                                                                                                    \
+    {                                                                                                                  \
+        code, #code                                                                                                    \
+    }
 
 // Five of these are the general COM codes under their DirectDraw names (DDERR_GENERIC is E_FAIL...).
 const ErrorName kErrorNames[] = {
@@ -137,6 +140,6 @@ void TraceDirectDrawError(HRESULT hr, const char* file, int line)
 {
     char text[512];
     std::snprintf(text, sizeof text, "DirectDraw Error %s\nin file %s at line %d\n", DirectDrawErrorName(hr),
-                  file != nullptr ? file : "", line);
+        file != nullptr ? file : "", line);
     CLog::GetInstance()->Write(CLog::LEVEL_ERROR, text);
 }

@@ -12,7 +12,7 @@
 
 class FakeDevice : public IDirect3DDevice3 {
 public:
-    std::deque<HRESULT> script;      // results of the next calls; D3D_OK once it runs out
+    std::deque<HRESULT> script;  // results of the next calls; D3D_OK once it runs out
     std::vector<std::string> calls;  // method names in call order
     std::map<DWORD, DWORD> renderStates;
     std::map<std::pair<DWORD, DWORD>, DWORD> stageStates;  // (stage, type) -> value
@@ -51,14 +51,14 @@ public:
     {
         HRESULT hr = Next("GetTextureStageState");
         if (hr >= 0)
-            *lpValue = stageStates[{dwStage, type}];
+            *lpValue = stageStates[{ dwStage, type }];
         return hr;
     }
     HRESULT SetTextureStageState(DWORD dwStage, D3DTEXTURESTAGESTATETYPE type, DWORD dwValue) override
     {
         HRESULT hr = Next("SetTextureStageState");
         if (hr >= 0)
-            stageStates[{dwStage, type}] = dwValue;
+            stageStates[{ dwStage, type }] = dwValue;
         return hr;
     }
 
@@ -86,14 +86,33 @@ public:
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE, LPD3DMATRIX) override { return Next("GetTransform"); }
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, LPD3DMATRIX) override { return Next("MultiplyTransform"); }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, DWORD) override { return Next("DrawPrimitive"); }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, LPWORD, DWORD, DWORD) override { return Next("DrawIndexedPrimitive"); }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, LPWORD, DWORD, DWORD) override
+    {
+        return Next("DrawIndexedPrimitive");
+    }
     HRESULT SetClipStatus(LPD3DCLIPSTATUS) override { return Next("SetClipStatus"); }
     HRESULT GetClipStatus(LPD3DCLIPSTATUS) override { return Next("GetClipStatus"); }
-    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD) override { return Next("DrawPrimitiveStrided"); }
-    HRESULT DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, LPWORD, DWORD, DWORD) override { return Next("DrawIndexedPrimitiveStrided"); }
-    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, DWORD, DWORD, DWORD) override { return Next("DrawPrimitiveVB"); }
-    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, LPWORD, DWORD, DWORD) override { return Next("DrawIndexedPrimitiveVB"); }
-    HRESULT ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) override { return Next("ComputeSphereVisibility"); }
+    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD) override
+    {
+        return Next("DrawPrimitiveStrided");
+    }
+    HRESULT DrawIndexedPrimitiveStrided(
+        D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, LPWORD, DWORD, DWORD) override
+    {
+        return Next("DrawIndexedPrimitiveStrided");
+    }
+    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, DWORD, DWORD, DWORD) override
+    {
+        return Next("DrawPrimitiveVB");
+    }
+    HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, LPWORD, DWORD, DWORD) override
+    {
+        return Next("DrawIndexedPrimitiveVB");
+    }
+    HRESULT ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) override
+    {
+        return Next("ComputeSphereVisibility");
+    }
     HRESULT GetTexture(DWORD, IDirect3DTexture2**) override { return Next("GetTexture"); }
     HRESULT SetTexture(DWORD, IDirect3DTexture2*) override { return Next("SetTexture"); }
     HRESULT ValidateDevice(LPDWORD) override { return Next("ValidateDevice"); }

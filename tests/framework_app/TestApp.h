@@ -17,7 +17,7 @@ public:
     }
 
     std::vector<std::string> hooks;  // hook names in call order
-    int frames = 0;                  // RenderFrame calls
+    int frames = 0;  // RenderFrame calls
     HRESULT oneTimeResult = S_OK;
     std::deque<HRESULT> initObjectsResults;  // results of the next InitDeviceObjects calls; S_OK after
     std::function<void(TestApp&)> onOneTimeSceneInit;
@@ -60,7 +60,7 @@ public:
     HRESULT RenderFrame() override
     {
         ++frames;
-        D3DRECT whole = {0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+        D3DRECT whole = { 0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight) };
         m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour, 1.0f, 0);
         if (onFrame)
             onFrame(*this);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "TestApp.h"
 #include "platform/gfx_testing.h"
@@ -30,10 +30,10 @@ void DrawLeftHalf(CDX6App& app)
     const float w = static_cast<float>(app.m_nWidth) / 2, h = static_cast<float>(app.m_nHeight);
     const D3DCOLOR red = RGB_MAKE(255, 0, 0);
     D3DTLVERTEX quad[4] = {
-        {0, 0, 0.5f, 1, red, 0, 0, 0},
-        {w, 0, 0.5f, 1, red, 0, 0, 0},
-        {0, h, 0.5f, 1, red, 0, 0, 0},
-        {w, h, 0.5f, 1, red, 0, 0, 0},
+        { 0, 0, 0.5f, 1, red, 0, 0, 0 },
+        { w, 0, 0.5f, 1, red, 0, 0, 0 },
+        { 0, h, 0.5f, 1, red, 0, 0, 0 },
+        { w, h, 0.5f, 1, red, 0, 0, 0 },
     };
     app.m_pDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     app.m_pDevice->BeginScene();
@@ -61,8 +61,8 @@ TEST(AppRun, DrawsFramesAndQuitsOnClose)
     EXPECT_EQ(app.m_nFramesPresented, 3u);
     EXPECT_EQ(left, 0xFF0000u);
     EXPECT_EQ(right, 0x0000FFu);
-    EXPECT_EQ(app.hooks, (std::vector<std::string>{"OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects",
-                                                  "FinalCleanup"}));
+    EXPECT_EQ(app.hooks,
+        (std::vector<std::string> { "OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup" }));
     EXPECT_EQ(app.m_bFatal, 0);
     EXPECT_EQ(app.m_hWnd, nullptr);
 }
@@ -112,7 +112,7 @@ TEST(AppRun, WindowProcedureTable)
     EXPECT_EQ(app.frames, 1);
     EXPECT_EQ(log, "(Application disactivated)\n(Application activated)\n(Closing window. Probably Alt+F4)\n");
     // The derived procedure saw every message before the base one.
-    for (UINT msg : {WM_CREATE, WM_MOUSEMOVE, WM_MOVE, WM_ACTIVATEAPP, WM_CLOSE})
+    for (UINT msg : { WM_CREATE, WM_MOUSEMOVE, WM_MOVE, WM_ACTIVATEAPP, WM_CLOSE })
         EXPECT_NE(std::find(app.messages.begin(), app.messages.end(), msg), app.messages.end()) << msg;
 }
 
@@ -207,7 +207,7 @@ TEST(AppRun, TextureTargetGetsItsOwnViewport)
 {
     TestApp app;
     DWORD inTexture = 0, onScreen = 0;
-    D3DVIEWPORT2 whole{}, part{};
+    D3DVIEWPORT2 whole {}, part {};
     HRESULT toTexture = E_FAIL, toPart = E_FAIL, back = E_FAIL;
     app.onFrame = [&](TestApp& a) {
         a.m_bQuit = 1;
@@ -224,9 +224,9 @@ TEST(AppRun, TextureTargetGetsItsOwnViewport)
         toTexture = a.SetTextureTarget(texture, nullptr);
         whole.dwSize = sizeof whole;
         a.m_pViewport->GetViewport2(&whole);
-        D3DRECT all = {0, 0, 128, 64};
+        D3DRECT all = { 0, 0, 128, 64 };
         a.m_pViewport->Clear2(1, &all, D3DCLEAR_TARGET, RGB_MAKE(0, 255, 0), 1.0f, 0);
-        RECT quarter = {32, 16, 96, 48};
+        RECT quarter = { 32, 16, 96, 48 };
         toPart = a.SetTextureTarget(texture, &quarter);
         part.dwSize = sizeof part;
         a.m_pViewport->GetViewport2(&part);

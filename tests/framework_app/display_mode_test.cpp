@@ -19,7 +19,7 @@ Mode CurrentMode(CDX6App& app)
     std::memset(&desc, 0, sizeof desc);
     desc.dwSize = sizeof desc;
     EXPECT_GE(app.m_pDirectDraw->GetDisplayMode(&desc), 0);
-    return {desc.dwWidth, desc.dwHeight, desc.ddpfPixelFormat.dwRGBBitCount};
+    return { desc.dwWidth, desc.dwHeight, desc.ddpfPixelFormat.dwRGBBitCount };
 }
 
 Mode BackBufferSize(CDX6App& app)
@@ -28,7 +28,7 @@ Mode BackBufferSize(CDX6App& app)
     std::memset(&desc, 0, sizeof desc);
     desc.dwSize = sizeof desc;
     EXPECT_GE(app.GetBackBuffer()->GetSurfaceDesc(&desc), 0);
-    return {desc.dwWidth, desc.dwHeight, 0};
+    return { desc.dwWidth, desc.dwHeight, 0 };
 }
 
 class DisplayModeTest : public testing::Test {
@@ -60,18 +60,18 @@ protected:
 TEST_F(DisplayModeTest, NewModeGetsANewDeviceOfItsSize)
 {
     HRESULT hr = E_FAIL;
-    Mode mode{}, buffer{};
+    Mode mode {}, buffer {};
     size_t hooksBefore = 0;
     EXPECT_EQ(RunWithChange([&](TestApp& a) {
-                  hooksBefore = a.hooks.size();
-                  a.m_nWidth = 800;
-                  a.m_nHeight = 600;
-                  a.m_nBitDepth = 16;
-                  hr = a.ChangeDisplayMode();
-                  mode = CurrentMode(a);
-                  buffer = BackBufferSize(a);
-              }),
-              0);
+        hooksBefore = a.hooks.size();
+        a.m_nWidth = 800;
+        a.m_nHeight = 600;
+        a.m_nBitDepth = 16;
+        hr = a.ChangeDisplayMode();
+        mode = CurrentMode(a);
+        buffer = BackBufferSize(a);
+    }),
+        0);
     EXPECT_EQ(hr, S_OK);
     EXPECT_EQ(mode.width, 800u);
     EXPECT_EQ(mode.height, 600u);
@@ -88,7 +88,7 @@ TEST_F(DisplayModeTest, NewModeGetsANewDeviceOfItsSize)
 // Windowed, the display keeps the desktop's mode (1024 x 768), which differs from the window's.
 TEST_F(DisplayModeTest, SameModeOrWindowedTouchesNothing)
 {
-    for (bool fullScreen : {true, false}) {
+    for (bool fullScreen : { true, false }) {
         TestApp a;
         a.m_bFullScreen = fullScreen ? 1 : 0;
         a.m_nWidth = 640;
@@ -123,18 +123,19 @@ TEST(DisplayModeFallback, FailedChangeFallsBackToThePreviousMode)
         int inits;  // InitDeviceObjects calls over the whole run
     };
     const Case cases[] = {
-        {"mode the display does not have", {1280, 1024, 32}, S_OK, DDERR_INVALIDMODE, "ERROR: can't set display mode", 2},
-        {"device objects fail", {1024, 768, 32}, E_OUTOFMEMORY, E_OUTOFMEMORY, nullptr, 3},
+        { "mode the display does not have", { 1280, 1024, 32 }, S_OK, DDERR_INVALIDMODE,
+            "ERROR: can't set display mode", 2 },
+        { "device objects fail", { 1024, 768, 32 }, E_OUTOFMEMORY, E_OUTOFMEMORY, nullptr, 3 },
     };
     for (const Case& c : cases) {
         TestApp app;
         app.m_nWidth = 640;
         app.m_nHeight = 480;
         HRESULT hr = S_OK;
-        Mode mode{};
+        Mode mode {};
         app.onFrame = [&](TestApp& a) {
             if (a.frames == 1) {
-                a.initObjectsResults = {c.objectsResult};
+                a.initObjectsResults = { c.objectsResult };
                 a.m_nWidth = c.wanted.width;
                 a.m_nHeight = c.wanted.height;
                 a.m_nBitDepth = c.wanted.bits;
@@ -157,9 +158,11 @@ TEST(DisplayModeFallback, FailedChangeFallsBackToThePreviousMode)
         if (c.line != nullptr) {
             EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << c.name << "\n" << log;
         }
-        EXPECT_NE(log.find("ERROR: while device initializing process\nWARNING: going back to the previous display mode\n"),
-                  std::string::npos)
-            << c.name << "\n" << log;
+        EXPECT_NE(
+            log.find("ERROR: while device initializing process\nWARNING: going back to the previous display mode\n"),
+            std::string::npos)
+            << c.name << "\n"
+            << log;
         // Whatever the failed device created is deleted before the previous mode is set up again.
         EXPECT_EQ(app.Count("InitDeviceObjects"), c.inits) << c.name;
         EXPECT_EQ(app.Count("DeleteDeviceObjects"), c.inits) << c.name;

@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_GE(DirectDrawCreate(nullptr, &m_pDirectDraw, nullptr), 0);
-        ASSERT_GE(m_pDirectDraw->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&m_enumerator.m_pDirectDraw4)), 0);
+        ASSERT_GE(
+            m_pDirectDraw->QueryInterface(IID_IDirectDraw4, reinterpret_cast<void**>(&m_enumerator.m_pDirectDraw4)), 0);
         g_pCurrentEnumerator = &m_enumerator;
     }
     void TearDown() override
@@ -66,17 +67,12 @@ TEST(ModeFilter, KeepsOnlyTheThreeSizesAtDepthsTheDeviceRenders)
     };
     const DWORD all = DDBD_16 | DDBD_24 | DDBD_32;
     const Case cases[] = {
-        {640, 480, 16, all, true, "640 x 480 x 16"},
-        {800, 600, 32, all, true, "800 x 600 x 32"},
-        {1024, 768, 24, all, true, "1024 x 768 x 24"},
-        {1280, 1024, 32, all, false, nullptr},
-        {640, 400, 32, all, false, nullptr},
-        {480, 640, 16, all, false, nullptr},  // width and height swapped
-        {1024, 768, 24, DDBD_16 | DDBD_32, false, nullptr},
-        {800, 600, 32, DDBD_16 | DDBD_24, false, nullptr},
-        {640, 480, 16, DDBD_32, false, nullptr},
-        {640, 480, 8, all | DDBD_8, false, nullptr},  // never 8 bits
-        {800, 600, 15, 0, true, "800 x 600 x 15"},    // no flag to test an odd depth against
+        { 640, 480, 16, all, true, "640 x 480 x 16" }, { 800, 600, 32, all, true, "800 x 600 x 32" },
+        { 1024, 768, 24, all, true, "1024 x 768 x 24" }, { 1280, 1024, 32, all, false, nullptr },
+        { 640, 400, 32, all, false, nullptr }, { 480, 640, 16, all, false, nullptr },  // width and height swapped
+        { 1024, 768, 24, DDBD_16 | DDBD_32, false, nullptr }, { 800, 600, 32, DDBD_16 | DDBD_24, false, nullptr },
+        { 640, 480, 16, DDBD_32, false, nullptr }, { 640, 480, 8, all | DDBD_8, false, nullptr },  // never 8 bits
+        { 800, 600, 15, 0, true, "800 x 600 x 15" },  // no flag to test an odd depth against
     };
     for (const Case& c : cases) {
         DeviceInfo device;
@@ -105,10 +101,10 @@ TEST_F(DriverFixture, OnlyHardwareDevicesWithAKeptModeEnterTheList)
         bool listed;
     };
     const Case cases[] = {
-        {"null device", IID_IDirect3DNullDevice, Hal(1, DDBD_16 | DDBD_32), false},
-        {"software device", IID_IDirect3DRGBDevice, Hal(0, DDBD_16 | DDBD_32), false},
-        {"hardware without a renderable depth", IID_IDirect3DHALDevice, Hal(1, DDBD_8), false},
-        {"hardware", IID_IDirect3DHALDevice, Hal(1, DDBD_16), true},
+        { "null device", IID_IDirect3DNullDevice, Hal(1, DDBD_16 | DDBD_32), false },
+        { "software device", IID_IDirect3DRGBDevice, Hal(0, DDBD_16 | DDBD_32), false },
+        { "hardware without a renderable depth", IID_IDirect3DHALDevice, Hal(1, DDBD_8), false },
+        { "hardware", IID_IDirect3DHALDevice, Hal(1, DDBD_16), true },
     };
     for (const Case& c : cases) {
         adapter.devices.clear();
@@ -140,10 +136,10 @@ TEST(DeviceEnumerator, EnumeratesTheDriversHardwareDevice)
         DWORD desktopBits;
         DWORD canRenderWindowed;
     };
-    for (const Case& c : {Case{16, 1}, Case{24, 0}}) {
+    for (const Case& c : { Case { 16, 1 }, Case { 24, 0 } }) {
         PlatformGfxProfile profile = PlatformDefaultGfxProfile();
-        profile.desktop = {1024, 768, c.desktopBits};
-        profile.modes = {{1280, 1024, 32}, {640, 400, 32}, {640, 480, 8}, {800, 600, 32}, {1024, 768, 16}};
+        profile.desktop = { 1024, 768, c.desktopBits };
+        profile.modes = { { 1280, 1024, 32 }, { 640, 400, 32 }, { 640, 480, 8 }, { 800, 600, 32 }, { 1024, 768, 16 } };
         PlatformSetGfxProfile(profile);
         DeviceEnumerator enumerator;
         for (int run = 0; run < 2; ++run) {
@@ -169,7 +165,7 @@ TEST(DeviceEnumerator, EnumeratesTheDriversHardwareDevice)
 TEST(DeviceInfo, UnknownCurrentModeLeavesTheWindowedFlagsClear)
 {
     FakeDirectDraw4 driver;  // cannot tell its current mode
-    driver.modes = {Mode(800, 600, 32), Mode(1024, 768, 16)};
+    driver.modes = { Mode(800, 600, 32), Mode(1024, 768, 16) };
     AdapterInfo adapter;
     adapter.driverCaps.dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
     DeviceInfo device;

@@ -11,7 +11,7 @@ TEST(RenderStateGuard, PutsTheSavedValueBackInReverseOrder)
     device.renderStates[D3DRENDERSTATE_ZENABLE] = 1;
     {
         CRenderStateGuard untouched(&device, D3DRENDERSTATE_ZENABLE);  // Set never called
-        device.renderStates[D3DRENDERSTATE_ZENABLE] = 7;             // changed behind its back
+        device.renderStates[D3DRENDERSTATE_ZENABLE] = 7;  // changed behind its back
     }
     EXPECT_EQ(device.renderStates[D3DRENDERSTATE_ZENABLE], 1u);
     {
@@ -33,7 +33,7 @@ TEST(RenderStateGuard, FailedReadWritesNothingBack)
 {
     FakeDevice device;
     device.renderStates[D3DRENDERSTATE_CULLMODE] = 3;
-    device.script = {DDERR_SURFACELOST};
+    device.script = { DDERR_SURFACELOST };
     {
         CRenderStateGuard guard(&device, D3DRENDERSTATE_CULLMODE);
         guard.Set(1);
@@ -45,18 +45,18 @@ TEST(RenderStateGuard, FailedReadWritesNothingBack)
 TEST(TextureStageStateGuard, RestoresItsOwnStageOnly)
 {
     FakeDevice device;
-    device.stageStates[{0, D3DTSS_COLOROP}] = D3DTOP_MODULATE;
-    device.stageStates[{1, D3DTSS_COLOROP}] = D3DTOP_DISABLE;
+    device.stageStates[{ 0, D3DTSS_COLOROP }] = D3DTOP_MODULATE;
+    device.stageStates[{ 1, D3DTSS_COLOROP }] = D3DTOP_DISABLE;
     {
         CTextureStageStateGuard stage1(&device, 1, D3DTSS_COLOROP);
         stage1.Set(D3DTOP_ADD);
-        EXPECT_EQ((device.stageStates[{1, D3DTSS_COLOROP}]), static_cast<DWORD>(D3DTOP_ADD));
+        EXPECT_EQ((device.stageStates[{ 1, D3DTSS_COLOROP }]), static_cast<DWORD>(D3DTOP_ADD));
     }
-    EXPECT_EQ((device.stageStates[{1, D3DTSS_COLOROP}]), static_cast<DWORD>(D3DTOP_DISABLE));
-    EXPECT_EQ((device.stageStates[{0, D3DTSS_COLOROP}]), static_cast<DWORD>(D3DTOP_MODULATE));
+    EXPECT_EQ((device.stageStates[{ 1, D3DTSS_COLOROP }]), static_cast<DWORD>(D3DTOP_DISABLE));
+    EXPECT_EQ((device.stageStates[{ 0, D3DTSS_COLOROP }]), static_cast<DWORD>(D3DTOP_MODULATE));
 
     device.calls.clear();
-    device.script = {E_FAIL};
+    device.script = { E_FAIL };
     {
         CTextureStageStateGuard unread(&device, 0, D3DTSS_COLOROP);
     }

@@ -40,23 +40,24 @@ TEST(TraceDirectDrawError, NamesTheCodeAndThePlace)
         const char* name;
     };
     const Case cases[] = {
-        {DDERR_SURFACELOST, "DDERR_SURFACELOST"},
-        {DDERR_NOTPAGELOCKED, "DDERR_NOTPAGELOCKED"},
-        {DDERR_EXCEPTION, "DDERR_EXCEPTION"},
-        {E_FAIL, "DDERR_GENERIC"},
-        {E_NOTIMPL, "DDERR_UNSUPPORTED"},
-        {E_INVALIDARG, "DDERR_INVALIDPARAMS"},
-        {E_OUTOFMEMORY, "DDERR_OUTOFMEMORY"},
-        {CO_E_NOTINITIALIZED, "DDERR_NOTINITIALIZED"},
-        {DD_OK, "Unknown Error"},
-        {S_FALSE, "Unknown Error"},
-        {E_NOINTERFACE, "Unknown Error"},
-        {MAKE_HRESULT(1, 0x7, 2), "Unknown Error"},
+        { DDERR_SURFACELOST, "DDERR_SURFACELOST" },
+        { DDERR_NOTPAGELOCKED, "DDERR_NOTPAGELOCKED" },
+        { DDERR_EXCEPTION, "DDERR_EXCEPTION" },
+        { E_FAIL, "DDERR_GENERIC" },
+        { E_NOTIMPL, "DDERR_UNSUPPORTED" },
+        { E_INVALIDARG, "DDERR_INVALIDPARAMS" },
+        { E_OUTOFMEMORY, "DDERR_OUTOFMEMORY" },
+        { CO_E_NOTINITIALIZED, "DDERR_NOTINITIALIZED" },
+        { DD_OK, "Unknown Error" },
+        { S_FALSE, "Unknown Error" },
+        { E_NOINTERFACE, "Unknown Error" },
+        { MAKE_HRESULT(1, 0x7, 2), "Unknown Error" },
     };
     for (const Case& c : cases)
         EXPECT_STREQ(DirectDrawErrorName(c.code), c.name) << std::hex << c.code;
 
     testing::internal::CaptureStderr();
     TraceDirectDrawError(DDERR_SURFACELOST, "gui_button.cpp", 42);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "DirectDraw Error DDERR_SURFACELOST\nin file gui_button.cpp at line 42\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "DirectDraw Error DDERR_SURFACELOST\nin file gui_button.cpp at line 42\n");
 }

@@ -54,44 +54,42 @@ TEST(Startup, FailuresEndInTheRegularShutdownWithTheirLogLines)
 {
     OldDirectDraw oldDirectDraw;
     const std::vector<StartCase> cases = {
-        {"no DirectDraw",
-         [](TestApp& app) { app.createDirectDraw = [](IDirectDraw**) { return DDERR_NODIRECTDRAWHW; }; },
-         {"FinalCleanup"},
-         {"ERROR: can't create Direct Draw object", "ERROR: while one time scene initializing",
-          "> =============Closing application ==============="},
-         1, 0, true},
-        {"no IDirectDraw4",
-         [&oldDirectDraw](TestApp& app) {
-             app.createDirectDraw = [&oldDirectDraw](IDirectDraw** pp) {
-                 *pp = &oldDirectDraw;
-                 return DD_OK;
-             };
-         },
-         {"FinalCleanup"},
-         {"ERROR: can't query IDirectDraw4 interface", "ERROR: while one time scene initializing",
-          "> =============Closing application ==============="},
-         1, 0, true},
-        {"scene init fails", [](TestApp& app) { app.oneTimeResult = E_FAIL; },
-         {"OneTimeSceneInit", "FinalCleanup"},
-         {"ERROR: while one time scene initializing", "> =============Closing application ==============="},
-         1, 0, true},
-        {"no z-buffer format with 32 stencil bits", [](TestApp& app) { app.m_nStencilBits = 32; },
-         {"OneTimeSceneInit", "FinalCleanup"},
-         {"> Device initializing...", "ERROR: can't enumerate Z-Buffer formats",
-          "ERROR: while device initializing process", "> =============Closing application ===============",
-          "> Device deleting...", "WARNING: Device not initialized. Trying to delete."},
-         1, 0},
-        {"device objects fail", [](TestApp& app) { app.initObjectsResults = {E_FAIL}; },
-         {"OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup"},
-         {"> Device initializing... done", "ERROR: while device initializing process",
-          "> =============Closing application ===============", "> Device deleting... done"},
-         1, 0},
-        {"quit during scene init",
-         [](TestApp& app) { app.onOneTimeSceneInit = [](TestApp& a) { a.m_bQuit = 1; }; },
-         {"OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup"},
-         {"> Device initializing... done", "> ========= Application rendering cycle ==========",
-          "> =============Closing application ===============", "> Device deleting... done"},
-         0, 0},
+        { "no DirectDraw",
+            [](TestApp& app) { app.createDirectDraw = [](IDirectDraw**) { return DDERR_NODIRECTDRAWHW; }; },
+            { "FinalCleanup" },
+            { "ERROR: can't create Direct Draw object", "ERROR: while one time scene initializing",
+                "> =============Closing application ===============" },
+            1, 0, true },
+        { "no IDirectDraw4",
+            [&oldDirectDraw](TestApp& app) {
+                app.createDirectDraw = [&oldDirectDraw](IDirectDraw** pp) {
+                    *pp = &oldDirectDraw;
+                    return DD_OK;
+                };
+            },
+            { "FinalCleanup" },
+            { "ERROR: can't query IDirectDraw4 interface", "ERROR: while one time scene initializing",
+                "> =============Closing application ===============" },
+            1, 0, true },
+        { "scene init fails", [](TestApp& app) { app.oneTimeResult = E_FAIL; }, { "OneTimeSceneInit", "FinalCleanup" },
+            { "ERROR: while one time scene initializing", "> =============Closing application ===============" }, 1, 0,
+            true },
+        { "no z-buffer format with 32 stencil bits", [](TestApp& app) { app.m_nStencilBits = 32; },
+            { "OneTimeSceneInit", "FinalCleanup" },
+            { "> Device initializing...", "ERROR: can't enumerate Z-Buffer formats",
+                "ERROR: while device initializing process", "> =============Closing application ===============",
+                "> Device deleting...", "WARNING: Device not initialized. Trying to delete." },
+            1, 0 },
+        { "device objects fail", [](TestApp& app) { app.initObjectsResults = { E_FAIL }; },
+            { "OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup" },
+            { "> Device initializing... done", "ERROR: while device initializing process",
+                "> =============Closing application ===============", "> Device deleting... done" },
+            1, 0 },
+        { "quit during scene init", [](TestApp& app) { app.onOneTimeSceneInit = [](TestApp& a) { a.m_bQuit = 1; }; },
+            { "OneTimeSceneInit", "InitDeviceObjects", "DeleteDeviceObjects", "FinalCleanup" },
+            { "> Device initializing... done", "> ========= Application rendering cycle ==========",
+                "> =============Closing application ===============", "> Device deleting... done" },
+            0, 0 },
     };
     setenv("BRINEWAR_LOG", "1", 1);
     for (const StartCase& c : cases) {
@@ -149,9 +147,10 @@ TEST(Shutdown, DeleteThatCannotLeaveExclusiveModeRunsTheDeleteHookOnce)
     EXPECT_EQ(app.DeleteDevice(), DDERR_NOEXCLUSIVEMODE);
     EXPECT_EQ(app.DeleteDevice(), DDERR_NOEXCLUSIVEMODE);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "WARNING: can't set normal cooperative level\n"
-                   "WARNING: Device not initialized. Trying to delete.\n"
-                   "WARNING: can't set normal cooperative level\n");
+    EXPECT_EQ(log,
+        "WARNING: can't set normal cooperative level\n"
+        "WARNING: Device not initialized. Trying to delete.\n"
+        "WARNING: can't set normal cooperative level\n");
     EXPECT_EQ(app.Count("DeleteDeviceObjects"), 1);
     EXPECT_EQ(app.m_hWnd, window);
 

@@ -33,10 +33,10 @@ private:
 
 TEST(UpdateTimer, FirstFrameAfterStartHasZeroDurationOnBothPaths)
 {
-    for (int64_t frequency : {int64_t{0}, int64_t{1000000}}) {
+    for (int64_t frequency : { int64_t { 0 }, int64_t { 1000000 } }) {
         ScriptedClockApp app;
         app.m_nCounterFrequency = frequency;
-        app.readings = {5000, 5016};
+        app.readings = { 5000, 5016 };
         app.UpdateTimer();
         EXPECT_EQ(app.m_fFrameTime, 0.0) << "frequency " << frequency;
         EXPECT_EQ(app.m_bTimerStarted, 1);
@@ -51,7 +51,7 @@ TEST(UpdateTimer, CounterBelowLastReadingCountsFromOrigin)
 {
     ScriptedClockApp app;
     app.m_nCounterFrequency = 1000;
-    app.readings = {900, 950, 30};
+    app.readings = { 900, 950, 30 };
     app.UpdateTimer();
     app.UpdateTimer();
     app.UpdateTimer();
@@ -63,7 +63,7 @@ TEST(UpdateTimer, TickCountWrapGivesTheShortInterval)
 {
     ScriptedClockApp app;
     app.m_nCounterFrequency = 0;
-    app.readings = {0xFFFFFFF0u, 0x00000010u};
+    app.readings = { 0xFFFFFFF0u, 0x00000010u };
     app.UpdateTimer();
     app.UpdateTimer();
     EXPECT_DOUBLE_EQ(app.m_fFrameTime, 32.0);
@@ -76,9 +76,9 @@ TEST(UpdateTimer, FramesPerSecondKeepsTheRemainder)
 {
     struct Case {
         int64_t frequency;  // 0: tick path in milliseconds
-        int64_t step;       // per frame, in counts
+        int64_t step;  // per frame, in counts
     };
-    for (const Case& c : {Case{0, 10}, Case{1000, 10}, Case{3000000, 30000}}) {
+    for (const Case& c : { Case { 0, 10 }, Case { 1000, 10 }, Case { 3000000, 30000 } }) {
         ScriptedClockApp app;
         app.m_nCounterFrequency = c.frequency;
         for (int i = 0; i <= 250; ++i)

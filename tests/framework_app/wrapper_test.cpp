@@ -53,20 +53,20 @@ TEST(DeviceWrapper, RestoresOnceAndRetriesOnce)
         int restoreErrors;
     };
     const Case cases[] = {
-        {"success", {D3D_OK}, S_OK, D3D_OK, 0, 1, 0},
-        {"positive success on the first call", {kPositive}, S_OK, D3D_OK, 0, 1, 0},
-        {"lost, then success", {DDERR_SURFACELOST, D3D_OK}, S_OK, D3D_OK, 1, 2, 0},
-        {"lost, then positive success", {DDERR_SURFACELOST, kPositive}, S_OK, kPositive, 1, 2, 0},
-        {"fails twice", {DDERR_SURFACELOST, kSecondFailure}, S_OK, kSecondFailure, 1, 2, 0},
-        {"any failure restores", {E_FAIL, D3D_OK}, S_OK, D3D_OK, 1, 2, 0},
-        {"restore fails", {DDERR_SURFACELOST, D3D_OK}, E_OUTOFMEMORY, E_OUTOFMEMORY, 1, 1, 1},
+        { "success", { D3D_OK }, S_OK, D3D_OK, 0, 1, 0 },
+        { "positive success on the first call", { kPositive }, S_OK, D3D_OK, 0, 1, 0 },
+        { "lost, then success", { DDERR_SURFACELOST, D3D_OK }, S_OK, D3D_OK, 1, 2, 0 },
+        { "lost, then positive success", { DDERR_SURFACELOST, kPositive }, S_OK, kPositive, 1, 2, 0 },
+        { "fails twice", { DDERR_SURFACELOST, kSecondFailure }, S_OK, kSecondFailure, 1, 2, 0 },
+        { "any failure restores", { E_FAIL, D3D_OK }, S_OK, D3D_OK, 1, 2, 0 },
+        { "restore fails", { DDERR_SURFACELOST, D3D_OK }, E_OUTOFMEMORY, E_OUTOFMEMORY, 1, 1, 1 },
     };
     // Three methods of different shapes; every wrapper is made by the same template.
     const std::vector<std::pair<const char*, std::function<HRESULT(IDirect3DDevice3*)>>> methods = {
-        {"SetRenderState", [](IDirect3DDevice3* d) { return d->SetRenderState(D3DRENDERSTATE_ZENABLE, 1); }},
-        {"BeginScene", [](IDirect3DDevice3* d) { return d->BeginScene(); }},
-        {"DrawPrimitive",
-         [](IDirect3DDevice3* d) { return d->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, nullptr, 0, 0); }},
+        { "SetRenderState", [](IDirect3DDevice3* d) { return d->SetRenderState(D3DRENDERSTATE_ZENABLE, 1); } },
+        { "BeginScene", [](IDirect3DDevice3* d) { return d->BeginScene(); } },
+        { "DrawPrimitive",
+            [](IDirect3DDevice3* d) { return d->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, nullptr, 0, 0); } },
     };
     for (const auto& method : methods) {
         for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST(DeviceWrapper, RestoresOnceAndRetriesOnce)
 TEST(DeviceWrapper, NoRestoreInsideARestore)
 {
     FakeDevice device;
-    device.script = {DDERR_SURFACELOST, DDERR_SURFACELOST, D3D_OK};
+    device.script = { DDERR_SURFACELOST, DDERR_SURFACELOST, D3D_OK };
     ScriptedApp app(&device);
     HRESULT inner = S_OK;
     app.onRestore = [&inner](ScriptedApp& a) { inner = a.m_pDevice->SetTexture(0, nullptr); };

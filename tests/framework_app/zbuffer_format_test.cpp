@@ -56,14 +56,14 @@ TEST(ZBufferFormat, FirstFormatThatFitsTheWantedStencilIsTaken)
         int expected;
     };
     const Case cases[] = {
-        {{z16, z24, z24s8}, 0, 0},
-        {{z8, notDepth, z24}, 0, 2},              // fewer than 16 bits, or no z-buffer at all
-        {{z24s8, z24s4}, 0, -1},                  // only stencil formats, none wanted
-        {{z24s8, z16}, 0, 1},                     // a stencil format is skipped when none are wanted
-        {{z16, z24s4, stencilFlagMissing, z24s8}, 8, 3},  // too few stencil bits, or no stencil flag
-        {{z15s1, z24s4}, 1, 1},                   // 15 z-buffer bits are too few even with stencil
-        {{z16, z24}, 8, -1},
-        {{}, 0, -1},
+        { { z16, z24, z24s8 }, 0, 0 },
+        { { z8, notDepth, z24 }, 0, 2 },  // fewer than 16 bits, or no z-buffer at all
+        { { z24s8, z24s4 }, 0, -1 },  // only stencil formats, none wanted
+        { { z24s8, z16 }, 0, 1 },  // a stencil format is skipped when none are wanted
+        { { z16, z24s4, stencilFlagMissing, z24s8 }, 8, 3 },  // too few stencil bits, or no stencil flag
+        { { z15s1, z24s4 }, 1, 1 },  // 15 z-buffer bits are too few even with stencil
+        { { z16, z24 }, 8, -1 },
+        { {}, 0, -1 },
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         EXPECT_EQ(Choose(cases[i].offered, cases[i].wantedStencil), cases[i].expected) << "case " << i;
