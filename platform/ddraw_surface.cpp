@@ -364,7 +364,7 @@ HRESULT DirectDrawSurface::CopyFrom(DirectDrawSurface* source, const RECT& src, 
         const float sw = static_cast<float>(source->width_);
         const float sh = static_cast<float>(source->height_);
         gl->DrawTexturedQuad(texture, src.left / sw, src.top / sh, src.right / sw, src.bottom / sh, dest.left,
-                             dest.top, dest.right, dest.bottom, Width(), Height());
+                             dest.top, dest.right, dest.bottom, Width(), Height(), false);
         source->Top()->sampler_ = Sampler();
         MarkRendered();
         if (IsPrimary()) Present();

@@ -65,7 +65,7 @@ void GlContext::UseWindow(SDL_Window* window) {
 }
 
 void GlContext::DrawTexturedQuad(GLuint texture, float u0, float v0, float u1, float v1, int x0, int y0, int x1,
-                                 int y1, int framebufferWidth, int framebufferHeight) {
+                                 int y1, int framebufferWidth, int framebufferHeight, bool smooth) {
     Disturb();
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     glDisable(GL_BLEND);
@@ -83,8 +83,8 @@ void GlContext::DrawTexturedQuad(GLuint texture, float u0, float v0, float u1, f
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, framebufferWidth, 0, framebufferHeight, -1, 1);
@@ -120,6 +120,6 @@ void GlContext::Present(GLuint texture, int width, int height) {
     PlatformLetterbox box = PlatformComputeLetterbox(drawableW, drawableH, width, height);
     // The image's top row is row 0 of the texture; the window's top is GL's last row.
     int top = drawableH - box.y;
-    DrawTexturedQuad(texture, 0, 1, 1, 0, box.x, top - box.height, box.x + box.width, top, drawableW, drawableH);
+    DrawTexturedQuad(texture, 0, 1, 1, 0, box.x, top - box.height, box.x + box.width, top, drawableW, drawableH, true);
     SDL_GL_SwapWindow(window_);
 }

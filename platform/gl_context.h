@@ -24,9 +24,10 @@ public:
 
     // Draws a texture's sub-rectangle (u0, v0)-(u1, v1) over the pixel rectangle of the bound
     // framebuffer (x0, y0)-(x1, y1), framebuffer rows counted from GL's origin; blending, depth,
-    // culling and scissor off. Marks the device state as disturbed.
+    // culling and scissor off. Smooth filters linearly, else each pixel takes its nearest texel
+    // (which never reaches outside the rectangle). Marks the device state as disturbed.
     void DrawTexturedQuad(GLuint texture, float u0, float v0, float u1, float v1, int x0, int y0, int x1, int y1,
-                          int framebufferWidth, int framebufferHeight);
+                          int framebufferWidth, int framebufferHeight, bool smooth);
 
     // A 1x1 opaque white texture: what a stage without texture reads.
     GLuint WhiteTexture() const { return white_; }
