@@ -11,6 +11,12 @@
 
 DirectDrawObject::DirectDrawObject() : mode_(GfxLayerState::Profile().desktop) {}
 
+DirectDrawObject::~DirectDrawObject() {
+    // The window may go once DirectDraw is gone: present on the context's own window again.
+    GlContext* gl = GlContext::Existing();
+    if (gl && window_ && gl->Window() == PlatformGetSdlWindow(window_)) gl->UseWindow(nullptr);
+}
+
 HRESULT DirectDrawObject::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;

@@ -26,7 +26,7 @@ public:
     HRESULT TestCooperativeLevel() override;
 
 private:
-    ~DirectDrawObject() = default;
+    ~DirectDrawObject();
     static void DescribeMode(const PlatformDisplayModeInfo& mode, DDSURFACEDESC2* desc);
 
     ULONG refs_ = 1;

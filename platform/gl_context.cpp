@@ -53,8 +53,9 @@ bool GlContext::Create() {
 }
 
 void GlContext::UseWindow(SDL_Window* window) {
+    // Always made current again: a destroyed window leaves no context current, and a new
+    // window can reuse the old one's address.
     SDL_Window* target = window ? window : hidden_;
-    if (target == window_) return;
     if (SDL_GL_MakeCurrent(target, context_) != 0) {
         SDL_GL_MakeCurrent(hidden_, context_);
         target = hidden_;
