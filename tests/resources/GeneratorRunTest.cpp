@@ -20,9 +20,9 @@ std::string Slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunGenerator(const fs::path& out, int seed) {
+int RunGenerator(const fs::path& out, int seed, const std::string& options = "") {
     std::string cmd = "'" + (kBinary / "bin" / "resgen").string() + "' '" + out.string() + "' --seed " +
-                      std::to_string(seed) + " > /dev/null";
+                      std::to_string(seed) + " " + options + " > /dev/null";
     return std::system(cmd.c_str());
 }
 
@@ -44,7 +44,7 @@ TEST(GeneratorRun, SameSeedGivesTheSameFilesAndAnotherSeedOtherArt) {
     EXPECT_EQ(written, files);
     EXPECT_GE(files, 277u);  // 122 pictures, 3 font metrics and 152 meshes at least
 
-    ASSERT_EQ(RunGenerator(again, 2), 0);
+    ASSERT_EQ(RunGenerator(again, 2, "--module textures"), 0);
     EXPECT_NE(Slurp(built / "sky.jpg"), Slurp(again / "sky.jpg"));
     EXPECT_NE(Slurp(built / "tinyship" / "spain.dds"), Slurp(again / "tinyship" / "spain.dds"));
     fs::remove_all(again);
