@@ -85,6 +85,9 @@ UvRect MeshHull::RailPlanks() const {
 
 void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float bulwark,
                        bool waist) const {
+    // Near the stem the sides come closer than the bulwarks are thick: a solid breasthook there.
+    const float stem = s1;
+    while (s1 > s0 && HalfBreadthAtRail(s1) < 3 * p_.planking) s1 -= 0.005f;
     const int cols = Columns(s0, s1, p_.stations);
     auto station = [&](float a) { return s0 + (s1 - s0) * a; };
     // The deck edge follows the skin at deck height (the waist) or stands straight under the rail.
@@ -116,6 +119,19 @@ void MeshHull::AddDeck(MeshBuilder& out, float s0, float s1, float deckY, float 
             return Lerp(outer, edge(s, side, railAt(s)), t);
         }, uv_.spar, {0, 1, 0}, false);
     }
+    if (s1 >= stem) return;
+    auto outer = [&](float s, float side) {
+        Vec3 p = Skin(s, 1, side);
+        return Vec3{p.x, railAt(s), p.z};
+    };
+    AddFacing(out, 2, 1, [&](float a, float t) {
+        float s = s1 + (stem - s1) * a;
+        return Lerp(outer(s, -1), outer(s, 1), t);
+    }, uv_.deck, {0, 1, 0}, false);
+    AddFacing(out, 2, 1, [&](float a, float t) {
+        Vec3 p = Lerp(edge(s1, -1, railAt(s1)), edge(s1, 1, railAt(s1)), a);
+        return Vec3{p.x, railAt(s1) + (deckAt(s1) - railAt(s1)) * t, p.z};
+    }, RailPlanks(), {-p_.bowSign, 0, 0}, false);
 }
 
 void MeshHull::AddCastle(MeshBuilder& out, const HullCastle& c) const {
