@@ -22,6 +22,7 @@ public:
     std::deque<HRESULT> initObjectsResults;  // results of the next InitDeviceObjects calls; S_OK after
     std::function<void(TestApp&)> onOneTimeSceneInit;
     std::function<void(TestApp&)> onFrame;  // runs in every RenderFrame after the clear
+    HRESULT frameResult = S_OK;             // what RenderFrame returns
     D3DCOLOR clearColour = RGB_MAKE(0, 0, 255);
     std::vector<UINT> messages;  // messages seen by the derived window procedure
     std::function<HRESULT(IDirectDraw**)> createDirectDraw;  // in place of the display driver's
@@ -64,7 +65,7 @@ public:
         m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColour, 1.0f, 0);
         if (onFrame)
             onFrame(*this);
-        return S_OK;
+        return frameResult;
     }
     LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
     {

@@ -117,7 +117,7 @@ TEST(AppRun, WindowProcedureTable)
 }
 
 // Surface loss injected into the real layer: a device call is restored and repeated, a failed
-// present restores, and the loop goes on.
+// present or frame restores, and the loop goes on.
 TEST(AppRun, InjectedSurfaceLossIsRestoredAndRetried)
 {
     TestApp app;
@@ -131,6 +131,7 @@ TEST(AppRun, InjectedSurfaceLossIsRestoredAndRetried)
         } else if (a.frames == 2) {
             PlatformInjectSurfaceLost(1);  // the present of this frame
         } else {
+            a.frameResult = E_FAIL;  // a failed frame restores too, and is still presented
             a.m_bQuit = 1;
         }
     };
@@ -140,7 +141,7 @@ TEST(AppRun, InjectedSurfaceLossIsRestoredAndRetried)
     PlatformInjectSurfaceLost(0);
     EXPECT_EQ(set, D3D_OK);
     EXPECT_EQ(zEnable, 0u);
-    EXPECT_EQ(app.Count("RestoreDeviceObjects"), 2);
+    EXPECT_EQ(app.Count("RestoreDeviceObjects"), 3);
     EXPECT_EQ(app.frames, 3);
     EXPECT_EQ(app.m_nFramesPresented, 2u);  // frame 2's present failed
     EXPECT_NE(log.find("ERROR: can't flip surfaces\n"), std::string::npos) << log;
