@@ -409,32 +409,38 @@ void GlPipeline::ApplyStages(const GlDrawContext& c, const GLuint* textures) {
     activeUnits_ = units;
 }
 
+void GlPipeline::SetArrayEnabled(int bit, GLenum array, bool on) {
+    const unsigned mask = 1u << bit;
+    if (valid_ && ((enabledArrays_ & mask) != 0) == on) return;
+    if (on) {
+        glEnableClientState(array);
+        enabledArrays_ |= mask;
+    } else {
+        glDisableClientState(array);
+        enabledArrays_ &= ~mask;
+    }
+}
+
 void GlPipeline::ApplyArrays(const GlDrawContext& c, const GlVertexLayout& l, const uint8_t* base) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(l.stride), base);
-    if (l.normal >= 0) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(l.stride), base + l.normal);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-    }
-    if (l.diffuse >= 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(l.stride), base + l.diffuse);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
+    const GLsizei stride = static_cast<GLsizei>(l.stride);
+    SetArrayEnabled(0, GL_VERTEX_ARRAY, true);
+    glVertexPointer(3, GL_FLOAT, stride, base);
+    SetArrayEnabled(1, GL_NORMAL_ARRAY, l.normal >= 0);
+    if (l.normal >= 0) glNormalPointer(GL_FLOAT, stride, base + l.normal);
+    SetArrayEnabled(2, GL_COLOR_ARRAY, l.diffuse >= 0);
+    if (l.diffuse >= 0)
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + l.diffuse);
+    else
         glColor4f(1, 1, 1, 1);
-    }
-    for (int unit = 0; unit < D3DTEXTURESTAGES; ++unit) {
+    // Coordinates only for the stages in use; a set the format lacks reads (0, 0).
+    for (int unit = 0; unit < activeUnits_; ++unit) {
         glClientActiveTexture(GL_TEXTURE0 + unit);
         const int set = static_cast<int>(c.state->stage[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF);
-        if (set < l.texCount) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(l.stride), base + l.tex[set]);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        SetArrayEnabled(3 + unit, GL_TEXTURE_COORD_ARRAY, set < l.texCount);
+        if (set < l.texCount)
+            glTexCoordPointer(2, GL_FLOAT, stride, base + l.tex[set]);
+        else
             glMultiTexCoord2f(GL_TEXTURE0 + unit, 0, 0);
-        }
     }
 }
 

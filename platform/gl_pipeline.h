@@ -59,6 +59,7 @@ private:
     void ApplyLighting(const GlDrawContext& context, bool lit);
     void ApplyStages(const GlDrawContext& context, const GLuint* textures);
     void ApplyArrays(const GlDrawContext& context, const GlVertexLayout& layout, const uint8_t* base);
+    void SetArrayEnabled(int bit, GLenum array, bool on);
 
     bool valid_ = false;
     uint64_t epoch_ = 0;
@@ -85,6 +86,7 @@ private:
     GLuint boundTextures_[D3DTEXTURESTAGES] = {};
     DWORD textureFactor_ = 0;
     int activeUnits_ = -1;
+    unsigned enabledArrays_ = 0;  // client arrays: vertex, normal, colour, coordinates of units 0 and 1
 
     Stats stats_;
 };
