@@ -109,6 +109,32 @@ void PaintSail(TextureImage& img, const PixelRect& r, const TextureNoise& n) {
         }
 }
 
+// Painted canvas: Portugal's red cross, Spain's ragged saltire, England's cross of St George, in
+// faded paint; the others sail on plain canvas.
+void PaintSailEmblem(TextureImage& img, const PixelRect& r, int nation) {
+    const Rgba paint{0.72f, 0.12f, 0.1f, 0.75f};
+    float cx = (r.x0 + r.x1) / 2, cy = r.y0 + r.H() * 0.55f, arm = std::min(r.W(), r.H()) * 0.28f;
+    float width = arm * 0.28f;
+    switch (nation) {
+    case 0:
+        img.Line({cx - arm, cy - arm}, {cx + arm, cy + arm}, width, paint);
+        img.Line({cx + arm, cy - arm}, {cx - arm, cy + arm}, width, paint);
+        break;
+    case 1:
+        img.FillPolygon({{cx - width / 2, cy}, {cx - arm * 0.45f, cy - arm}, {cx + arm * 0.45f, cy - arm}, {cx + width / 2, cy},
+                         {cx + arm * 0.45f, cy + arm}, {cx - arm * 0.45f, cy + arm}}, paint);
+        img.FillPolygon({{cx, cy - width / 2}, {cx - arm, cy - arm * 0.45f}, {cx - arm, cy + arm * 0.45f}, {cx, cy + width / 2},
+                         {cx + arm, cy + arm * 0.45f}, {cx + arm, cy - arm * 0.45f}}, paint);
+        break;
+    case 3:
+        img.FillRect(cx - width / 2, cy - arm, cx + width / 2, cy + arm, paint);
+        img.FillRect(cx - arm, cy - width / 2, cx + arm, cy + width / 2, paint);
+        break;
+    default:
+        break;
+    }
+}
+
 void Char(TextureImage& img, const TextureNoise& n) {
     int side = img.Width();
     img.Modify([&](const Rgba& c, float x, float y) {
@@ -134,6 +160,7 @@ TextureImage PaintShipAtlas(int shipClass, int nation, bool burnt, int side, uin
     PaintSpar(img, ToPixels(ship_atlas::kSpar, side), n);
     PaintTrim(img, ToPixels(ship_atlas::kTrim, side), burnt ? 5 : nation, n);
     PaintSail(img, ToPixels(ship_atlas::kSail, side), n);
+    if (!burnt) PaintSailEmblem(img, ToPixels(ship_atlas::kSail, side), nation);
     PixelRect flag = ToPixels(ship_atlas::kFlag, side);
     PaintFlag(img, flag.x0, flag.y0, flag.W(), flag.H(), burnt ? 5 : nation);
     if (burnt) Char(img, TextureNoise(seed + 77));
