@@ -118,6 +118,8 @@ public:
     IDirectDrawSurface4* m_pBackBuffer;
     IDirectDrawSurface4* m_pZBuffer;
     IDirect3D3* m_pDirect3D;
+    // The device for every caller: this object, also while no real device exists (its calls then
+    // fail without restoring), so a caller never holds a dangling or null device.
     IDirect3DDevice3* m_pDevice;
     IDirect3DDevice3* m_pRealDevice;
     IDirect3DViewport3* m_pViewport;
