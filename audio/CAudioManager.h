@@ -1,0 +1,69 @@
+// Owns the sound thread, on which every DirectSound object and every sound lives. All public
+// operations run on the main thread and reach the sound thread as posted commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/CAudio.h"
+#include "audio/SoundThreadMessage.h"
+#include "platform/dsound.h"
+
+struct SoundDeviceInfo {
+    GUID* m_pGuid;
+    std::string m_strDescription;
+    std::string m_strModule;
+};
+
+class CAudioManager {
+public:
+    CAudioManager();
+    ~CAudioManager();
+    CAudioManager(const CAudioManager&) = delete;
+    CAudioManager& operator=(const CAudioManager&) = delete;
+
+    // E_FAIL when already running or when the thread could not set up DirectSound.
+    HRESULT Start(HWND window, bool use3D);
+    // Stops the thread, which stops and deletes every sound; always resets both events.
+    HRESULT Shutdown();
+
+    // Null when the thread does not run or the data is no playable Ogg Vorbis stream. A streamed
+    // sound reads `data` for its whole life, a static one only during this call.
+    CAudio* CreateSound(const void* data, uint32_t size, bool streamed, int voices);
+    // sync 0 posts and returns; sync 1 waits until the sound thread has done it.
+    void PlaySound(CAudio* sound, bool loop, int sync);
+    void PauseSound(CAudio* sound, int sync);
+    void ResumeSound(CAudio* sound, int sync);
+    void StopSound(CAudio* sound, int sync);
+    void SetSoundVolume(CAudio* sound, float volume, int sync);
+    // The buffer bytes of every sound's active voices; waits for the sound thread.
+    HRESULT GetMemoryUsage(uint32_t* software, uint32_t* hardware);
+
+    // Manual-reset: set while the loop runs, respectively once the thread has ended.
+    HANDLE GetRunningEvent() const { return m_hRunning; }
+    HANDLE GetStoppedEvent() const { return m_hStopped; }
+
+private:
+    static DWORD WINAPI SoundThread(LPVOID param);
+    bool SetUpDirectSound();
+    void RunLoop();
+    void CleanUp();
+    // Handles one command; sets *quit for SM_QUIT.
+    void Dispatch(const MSG& msg, bool* quit);
+    CAudio* Create(const SoundCreateBlock& block);
+    // Posts a block; with wait, gives it an event and returns once the command is done. False
+    // (block deleted) when the thread took nothing or ended first.
+    template <class Block>
+    bool Post(UINT code, Block* block, bool wait);
+
+    IDirectSound* m_pDevice = nullptr;
+    IDirectSoundBuffer* m_pPrimary = nullptr;
+    HANDLE m_hRunning;
+    HANDLE m_hStopped;
+    HWND m_hWindow = nullptr;
+    DWORD m_nThreadId = 0;
+    HANDLE m_hThread = nullptr;
+    uint8_t m_b3D = 0;
+    std::vector<CAudio*> m_Sounds;
+    std::vector<SoundDeviceInfo*> m_Devices;
+};

@@ -1,0 +1,177 @@
+// The DirectSound calls the audio subsystem makes, mixed in software over SDL2 audio.
+//
+// Conventions of this layer:
+// - One device per DirectSoundCreate. Its mixer runs in SDL's audio callback (SDL's own thread)
+//   and sums every playing secondary buffer into the primary format (16-bit, 1 or 2 channels).
+//   Sample memory, play state and notifications are shared with that thread under one lock per
+//   device; Lock hands out a private copy of the region and Unlock writes it back under the lock,
+//   so the game never writes memory the mixer is reading.
+// - Secondary buffers hold 8- or 16-bit PCM, mono or stereo, at any rate from DSBFREQUENCY_MIN to
+//   DSBFREQUENCY_MAX; the mixer resamples them to the output rate. New buffers are silent.
+// - Volume is in hundredths of a decibel (DSBVOLUME_MIN..0; the minimum is silence); pan
+//   attenuates the far channel by |pan| hundredths of a decibel.
+// - Notifications: an event at an offset is set when the play cursor moves onto or past it (not
+//   when Play starts on it); a DSBPN_OFFSETSTOP event is set whenever the buffer goes from playing
+//   to stopped (its end, or Stop).
+// - The primary buffer carries only the output format; a 3D primary is refused with E_NOTIMPL.
+// - With the environment variable SDL_AUDIODRIVER=dummy the mixer runs with no sound card;
+//   DirectSoundSetManualMixing lets a test drive the mixer itself instead.
+#pragma once
+
+#include "platform/win32.h"
+#include "platform/wintypes.h"
+
+// ---- Results ----
+
+#define DS_OK S_OK
+#define DSERR_ALLOCATED MAKE_HRESULT(1, 0x878, 10)
+#define DSERR_CONTROLUNAVAIL MAKE_HRESULT(1, 0x878, 30)
+#define DSERR_INVALIDPARAM E_INVALIDARG
+#define DSERR_INVALIDCALL MAKE_HRESULT(1, 0x878, 50)
+#define DSERR_GENERIC E_FAIL
+#define DSERR_PRIOLEVELNEEDED MAKE_HRESULT(1, 0x878, 70)
+#define DSERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DSERR_BADFORMAT MAKE_HRESULT(1, 0x878, 100)
+#define DSERR_UNSUPPORTED E_NOTIMPL
+#define DSERR_NODRIVER MAKE_HRESULT(1, 0x878, 120)
+#define DSERR_NOINTERFACE E_NOINTERFACE
+
+// ---- Formats and descriptions ----
+
+#define WAVE_FORMAT_PCM 1
+
+typedef struct tWAVEFORMATEX {
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+    WORD wBitsPerSample;
+    WORD cbSize;
+} WAVEFORMATEX, *LPWAVEFORMATEX;
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+
+#define DSBCAPS_PRIMARYBUFFER 0x00000001u
+#define DSBCAPS_STATIC 0x00000002u
+#define DSBCAPS_LOCHARDWARE 0x00000004u
+#define DSBCAPS_LOCSOFTWARE 0x00000008u
+#define DSBCAPS_CTRL3D 0x00000010u
+#define DSBCAPS_CTRLFREQUENCY 0x00000020u
+#define DSBCAPS_CTRLPAN 0x00000040u
+#define DSBCAPS_CTRLVOLUME 0x00000080u
+#define DSBCAPS_CTRLPOSITIONNOTIFY 0x00000100u
+#define DSBCAPS_GETCURRENTPOSITION2 0x00010000u
+
+#define DSBSIZE_MIN 4u
+#define DSBSIZE_MAX 0x0FFFFFFFu
+#define DSBFREQUENCY_ORIGINAL 0u
+#define DSBFREQUENCY_MIN 100u
+#define DSBFREQUENCY_MAX 200000u
+#define DSBVOLUME_MIN (-10000)
+#define DSBVOLUME_MAX 0
+#define DSBPAN_LEFT (-10000)
+#define DSBPAN_CENTER 0
+#define DSBPAN_RIGHT 10000
+
+typedef struct _DSBUFFERDESC {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwBufferBytes;
+    DWORD dwReserved;
+    LPWAVEFORMATEX lpwfxFormat;
+    GUID guid3DAlgorithm;
+} DSBUFFERDESC, *LPDSBUFFERDESC;
+typedef const DSBUFFERDESC* LPCDSBUFFERDESC;
+
+typedef struct _DSBCAPS {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwBufferBytes;
+    DWORD dwUnlockTransferRate;
+    DWORD dwPlayCpuOverhead;
+} DSBCAPS, *LPDSBCAPS;
+
+#define DSSCL_NORMAL 1u
+#define DSSCL_PRIORITY 2u
+#define DSSCL_EXCLUSIVE 3u
+#define DSSCL_WRITEPRIMARY 4u
+
+#define DSBPLAY_LOOPING 0x00000001u
+#define DSBSTATUS_PLAYING 0x00000001u
+#define DSBSTATUS_BUFFERLOST 0x00000002u
+#define DSBSTATUS_LOOPING 0x00000004u
+#define DSBLOCK_FROMWRITECURSOR 0x00000001u
+#define DSBLOCK_ENTIREBUFFER 0x00000002u
+
+#define DSBPN_OFFSETSTOP 0xFFFFFFFFu
+
+typedef struct _DSBPOSITIONNOTIFY {
+    DWORD dwOffset;
+    HANDLE hEventNotify;
+} DSBPOSITIONNOTIFY, *LPDSBPOSITIONNOTIFY;
+typedef const DSBPOSITIONNOTIFY* LPCDSBPOSITIONNOTIFY;
+
+// ---- Interfaces ----
+
+inline constexpr IID IID_IDirectSound = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x01}};
+inline constexpr IID IID_IDirectSoundBuffer = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x02}};
+inline constexpr IID IID_IDirectSoundNotify = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x03}};
+inline constexpr IID IID_IDirectSound3DListener = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x04}};
+
+struct IDirectSoundBuffer : IUnknown {
+    virtual HRESULT GetCaps(LPDSBCAPS caps) = 0;
+    // The write cursor is the play cursor: the mixer reads the buffer only while it mixes.
+    virtual HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) = 0;
+    // Writes min(size, sizeof(WAVEFORMATEX)) bytes; *written (if given) gets the full size.
+    virtual HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) = 0;
+    virtual HRESULT GetVolume(LPLONG volume) = 0;
+    virtual HRESULT GetPan(LPLONG pan) = 0;
+    virtual HRESULT GetFrequency(LPDWORD frequency) = 0;
+    virtual HRESULT GetStatus(LPDWORD status) = 0;
+    // A region that runs past the end wraps: the rest comes as the second part from offset 0.
+    virtual HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2,
+                         LPDWORD bytes2, DWORD flags) = 0;
+    // From the current position; on a playing buffer only the looping flag changes.
+    virtual HRESULT Play(DWORD reserved, DWORD priority, DWORD flags) = 0;
+    virtual HRESULT SetCurrentPosition(DWORD position) = 0;
+    // Primary buffer only: the output format of the device (16-bit PCM, 1 or 2 channels).
+    virtual HRESULT SetFormat(LPCWAVEFORMATEX format) = 0;
+    virtual HRESULT SetVolume(LONG volume) = 0;
+    virtual HRESULT SetPan(LONG pan) = 0;
+    virtual HRESULT SetFrequency(DWORD frequency) = 0;
+    // Keeps the position.
+    virtual HRESULT Stop() = 0;
+    // The counts are what was written; bytes not written keep their old content.
+    virtual HRESULT Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) = 0;
+};
+typedef IDirectSoundBuffer* LPDIRECTSOUNDBUFFER;
+
+struct IDirectSoundNotify : IUnknown {
+    // Only while the buffer is stopped; replaces the earlier positions. Offsets are below the
+    // buffer's size, or DSBPN_OFFSETSTOP.
+    virtual HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) = 0;
+};
+typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
+
+struct IDirectSound : IUnknown {
+    virtual HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) = 0;
+    // Shares the samples; starts stopped at 0 with the original's volume, pan and frequency.
+    virtual HRESULT DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPDIRECTSOUNDBUFFER* duplicate) = 0;
+    virtual HRESULT SetCooperativeLevel(HWND window, DWORD level) = 0;
+};
+typedef IDirectSound* LPDIRECTSOUND;
+
+// Opens the default device (the guid must be null). DSERR_NODRIVER when SDL has no audio device.
+HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* sound, IUnknown* outer);
+
+typedef BOOL(CALLBACK* LPDSENUMCALLBACKA)(LPGUID guid, LPCSTR description, LPCSTR module, LPVOID context);
+// Reports the one default device (null guid).
+HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context);
+
+// ---- Test hooks ----
+
+// Devices created while this is on open no SDL device: nothing plays until DirectSoundMix.
+void DirectSoundSetManualMixing(bool manual);
+// Runs the mixer for `frames` output frames into `out` (16-bit, the primary format's channels),
+// exactly as the audio callback would.
+HRESULT DirectSoundMix(LPDIRECTSOUND sound, SHORT* out, DWORD frames);

@@ -1,0 +1,115 @@
+// The DirectSound device: buffer creation, duplicates, the cooperative level, and the entry points.
+#include <atomic>
+
+#include "platform/dsound_internal.h"
+
+namespace dsound {
+namespace {
+
+std::atomic<bool> g_manualMixing{false};
+
+class DirectSound final : public IDirectSound {
+public:
+    DirectSound() : mixer_(std::make_shared<Mixer>()) {
+        // Until the primary's SetFormat: what the mixer offers by default.
+        mixer_->output = {WAVE_FORMAT_PCM, 2, 22050, 22050 * 4, 4, 16, 0};
+    }
+    ~DirectSound() override { mixer_->CloseOutput(); }
+
+    HRESULT Open() { return mixer_->OpenOutput(g_manualMixing.load()); }
+    Mixer& GetMixer() { return *mixer_; }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != IID_IDirectSound) return E_NOINTERFACE;
+        *ppv = static_cast<IDirectSound*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) override {
+        if (!desc || !buffer || outer) return DSERR_INVALIDPARAM;
+        *buffer = nullptr;
+        if (level_ == 0) return DSERR_PRIOLEVELNEEDED;
+        if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
+            if (desc->dwBufferBytes != 0 || desc->lpwfxFormat) return DSERR_INVALIDPARAM;
+            // No 3D rendering here: callers fall back to plain stereo on E_NOTIMPL.
+            if (desc->dwFlags & DSBCAPS_CTRL3D) return E_NOTIMPL;
+            *buffer = new SoundBuffer(mixer_, desc->dwFlags);
+            return DS_OK;
+        }
+        if (!desc->lpwfxFormat || !IsPlayableFormat(*desc->lpwfxFormat)) return DSERR_BADFORMAT;
+        if (desc->dwFlags & DSBCAPS_CTRL3D) return E_NOTIMPL;
+        const WAVEFORMATEX& format = *desc->lpwfxFormat;
+        DWORD bytes = desc->dwBufferBytes - desc->dwBufferBytes % format.nBlockAlign;
+        if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX || bytes == 0) {
+            return DSERR_INVALIDPARAM;
+        }
+        auto samples = std::make_shared<SampleData>();
+        samples->bytes.assign(bytes, format.wBitsPerSample == 8 ? 0x80 : 0);
+        *buffer = new SoundBuffer(mixer_, desc->dwFlags & ~DSBCAPS_LOCHARDWARE, format, std::move(samples));
+        return DS_OK;
+    }
+
+    HRESULT DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original, LPDIRECTSOUNDBUFFER* duplicate) override {
+        if (!original || !duplicate) return DSERR_INVALIDPARAM;
+        *duplicate = nullptr;
+        auto* source = dynamic_cast<SoundBuffer*>(original);
+        DSBCAPS caps{sizeof(DSBCAPS), 0, 0, 0, 0};
+        if (!source || FAILED(source->GetCaps(&caps)) || (caps.dwFlags & DSBCAPS_PRIMARYBUFFER)) {
+            return DSERR_INVALIDCALL;
+        }
+        *duplicate = source->Duplicate();
+        return DS_OK;
+    }
+
+    HRESULT SetCooperativeLevel(HWND, DWORD level) override {
+        if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
+        level_ = level;
+        return DS_OK;
+    }
+
+private:
+    std::shared_ptr<Mixer> mixer_;
+    ULONG refs_ = 1;
+    DWORD level_ = 0;
+};
+
+}  // namespace
+}  // namespace dsound
+
+HRESULT DirectSoundCreate(LPCGUID device, LPDIRECTSOUND* sound, IUnknown* outer) {
+    if (!sound || outer) return DSERR_INVALIDPARAM;
+    *sound = nullptr;
+    if (device && *device != GUID_NULL) return DSERR_NODRIVER;
+    auto* created = new dsound::DirectSound();
+    const HRESULT hr = created->Open();
+    if (FAILED(hr)) {
+        created->Release();
+        return hr;
+    }
+    *sound = created;
+    return DS_OK;
+}
+
+HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context) {
+    if (!callback) return DSERR_INVALIDPARAM;
+    callback(nullptr, "Primary Sound Driver", "", context);
+    return DS_OK;
+}
+
+void DirectSoundSetManualMixing(bool manual) { dsound::g_manualMixing = manual; }
+
+HRESULT DirectSoundMix(LPDIRECTSOUND sound, SHORT* out, DWORD frames) {
+    auto* device = dynamic_cast<dsound::DirectSound*>(sound);
+    if (!device || !out) return DSERR_INVALIDPARAM;
+    device->GetMixer().Mix(out, frames);
+    return DS_OK;
+}

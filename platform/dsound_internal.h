@@ -1,0 +1,118 @@
+// Inside the DirectSound stand-in: the mixer a device shares with its buffers and SDL's thread.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/dsound.h"
+
+namespace dsound {
+
+class SoundBuffer;
+
+// The samples of a buffer and of all its duplicates.
+struct SampleData {
+    std::vector<uint8_t> bytes;
+};
+
+// One per device. `lock` guards the output format, the buffer list and every buffer's play state
+// and samples; the audio callback takes it for each block it mixes.
+class Mixer {
+public:
+    ~Mixer();
+
+    std::mutex lock;
+    WAVEFORMATEX output{};
+    std::vector<SoundBuffer*> buffers;
+
+    // Opens SDL's default device in the output format (once; the manual mode opens nothing).
+    HRESULT OpenOutput(bool manual);
+    void CloseOutput();
+    // Closes and reopens the device around a change of the output format.
+    HRESULT ChangeOutput(const WAVEFORMATEX& format);
+    // Sums every playing buffer into `out` (16-bit, output channels); takes the lock.
+    void Mix(int16_t* out, DWORD frames);
+
+private:
+    uint32_t device_ = 0;
+    bool sdlAudio_ = false;
+    std::vector<float> accum_;
+};
+
+// Checks a PCM format a secondary buffer can hold.
+bool IsPlayableFormat(const WAVEFORMATEX& format);
+
+class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
+public:
+    // Secondary: a fresh zeroed sample block, or `shared` for a duplicate.
+    SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags, const WAVEFORMATEX& format,
+                std::shared_ptr<SampleData> samples);
+    // Primary: the device's output format.
+    explicit SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags);
+    ~SoundBuffer() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT GetCaps(LPDSBCAPS caps) override;
+    HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) override;
+    HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override;
+    HRESULT GetVolume(LPLONG volume) override;
+    HRESULT GetPan(LPLONG pan) override;
+    HRESULT GetFrequency(LPDWORD frequency) override;
+    HRESULT GetStatus(LPDWORD status) override;
+    HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
+                 DWORD flags) override;
+    HRESULT Play(DWORD reserved, DWORD priority, DWORD flags) override;
+    HRESULT SetCurrentPosition(DWORD position) override;
+    HRESULT SetFormat(LPCWAVEFORMATEX format) override;
+    HRESULT SetVolume(LONG volume) override;
+    HRESULT SetPan(LONG pan) override;
+    HRESULT SetFrequency(DWORD frequency) override;
+    HRESULT Stop() override;
+    HRESULT Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) override;
+
+    HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) override;
+
+    // A duplicate of this secondary buffer, stopped at 0.
+    SoundBuffer* Duplicate();
+    // Adds this buffer's next `frames` output frames to `accum`; the mixer's lock is held.
+    void MixInto(float* accum, DWORD frames, DWORD outRate, WORD outChannels);
+
+private:
+    struct Staged {
+        DWORD offset;
+        std::vector<uint8_t> bytes;
+    };
+
+    bool IsPrimary() const { return (flags_ & DSBCAPS_PRIMARYBUFFER) != 0; }
+    DWORD Size() const { return static_cast<DWORD>(samples_->bytes.size()); }
+    DWORD Frames() const { return Size() / format_.nBlockAlign; }
+    // Sets the events of the offsets in (from, to] of the buffer's circle, in bytes.
+    void NotifyPassed(DWORD from, DWORD to);
+    void StopPlaying();
+    float Sample(DWORD frame, int channel) const;
+    void UpdateGains();
+    HRESULT StageRegion(DWORD offset, DWORD bytes, LPVOID* part, LPDWORD count);
+    HRESULT CommitRegion(LPVOID part, DWORD count);
+
+    std::shared_ptr<Mixer> mixer_;
+    ULONG refs_ = 1;
+    DWORD flags_;
+    WAVEFORMATEX format_{};
+    std::shared_ptr<SampleData> samples_;
+    std::vector<Staged> staged_;
+    std::vector<DSBPOSITIONNOTIFY> notify_;
+    bool playing_ = false;
+    bool looping_ = false;
+    double cursor_ = 0.0;  // in source frames
+    LONG volume_ = 0;
+    LONG pan_ = 0;
+    DWORD frequency_ = 0;
+    float gainLeft_ = 1.0f;
+    float gainRight_ = 1.0f;
+};
+
+}  // namespace dsound
