@@ -1,7 +1,8 @@
-// Every generated mesh loaded through the game's model loader, then morphed and clipped as the game
-// does with flags, gulls and sunk hulls.
+// Every generated mesh loaded through the game's model loader, and the morphs the game runs on
+// flags and gulls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -93,25 +94,6 @@ TEST(MeshModel, FlagLoopsFromItsLastFrameBackToItsFirst) {
         EXPECT_NEAR(f.vertices[i].z, 0.5f * (last.vertices[i].z + first.vertices[i].z), 1e-5f);
     // Frame 01 stays where the attachment point is: the hoist does not move.
     EXPECT_FLOAT_EQ(f.vertices[0].x, first.vertices[0].x);
-}
-
-TEST(MeshModel, SunkHullsClipAtTheSeaKeepingEverythingAboveIt) {
-    for (const auto& spec : resgen::ShipClassSpecs()) {
-        XModel hull;
-        Load(hull, spec.Hull());
-        const float sea[4] = {0, 1, 0, -spec.Waterline()};
-        hull.ClipByPlane(sea);
-        auto* mesh = static_cast<CD3DFileMesh*>(hull.m_pRoot->GetFirstChild()->GetFirstChild());
-        ASSERT_GT(mesh->ClippedIndexCount(), 0u) << spec.folder;
-        EXPECT_LT(mesh->ClippedIndexCount(), mesh->Indices().size()) << spec.folder;
-        float top = -1e9f, clippedTop = -1e9f;
-        for (DWORD i = 0; i < mesh->VertexCount(); ++i) top = std::max(top, mesh->Vertices()[i].y);
-        for (DWORD i = 0; i < mesh->ClippedVertexCount(); ++i) {
-            EXPECT_GE(mesh->ClippedVertices()[i].y, spec.Waterline() - 1e-3f) << spec.folder;
-            clippedTop = std::max(clippedTop, mesh->ClippedVertices()[i].y);
-        }
-        EXPECT_FLOAT_EQ(clippedTop, top) << spec.folder;
-    }
 }
 
 }  // namespace

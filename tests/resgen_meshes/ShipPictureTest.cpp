@@ -73,12 +73,12 @@ protected:
         m->SetMaterial(&mat);
     }
 
-    // The class atlas of a nation, painted as the generator paints it and loaded as the game
-    // loads it (deepest format with alpha, mip chain).
-    IDirect3DTexture2* Atlas(int shipClass, int nation) {
+    // The class atlas of a nation (or the burnt one), painted as the generator paints it and
+    // loaded as the game loads it (deepest format with alpha, mip chain).
+    IDirect3DTexture2* Atlas(int shipClass, int nation, bool burnt = false) {
         std::vector<uint8_t> dds = resgen::EncodeDds(
-            resgen::PaintShipAtlas(shipClass, nation, false, resgen::ship_atlas::kSide[shipClass], 1), true);
-        std::string name = "atlas" + std::to_string(shipClass);
+            resgen::PaintShipAtlas(shipClass, nation, burnt, resgen::ship_atlas::kSide[shipClass], 1), true);
+        std::string name = "atlas" + std::to_string(shipClass) + (burnt ? "burnt" : "");
         if (!textures_.LoadTexture(name.c_str(), dds.data(), static_cast<DWORD>(dds.size()), 200, 0, 1)) return nullptr;
         return textures_.GetTexture(name.c_str());
     }
@@ -136,9 +136,10 @@ protected:
         return rgba;
     }
 
-    static size_t Covered(const std::vector<uint8_t>& rgba) {
+    // Pixels that are not the background, from row `fromRow` down.
+    static size_t Covered(const std::vector<uint8_t>& rgba, int fromRow = 0) {
         size_t n = 0;
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        for (size_t i = static_cast<size_t>(fromRow) * kW * 4; i + 3 < rgba.size(); i += 4)
             n += std::abs(rgba[i] - 0x6F) + std::abs(rgba[i + 1] - 0x9F) + std::abs(rgba[i + 2] - 0xCF) > 12;
         return n;
     }
@@ -180,6 +181,45 @@ TEST_F(ShipPicture, EachClassDrawsWholeWithItsFrontFacesOutward) {
         size_t hull = Covered(unculled);
         EXPECT_LT(Differing(DrawShip(spec, atlas, D3DCULL_CW, true), unculled), hull / 33) << spec.folder;
         EXPECT_GT(Differing(DrawShip(spec, atlas, D3DCULL_CCW, true), unculled), hull / 5) << spec.folder;
+    }
+}
+
+TEST_F(ShipPicture, SunkHullsShowNothingBelowTheSea) {
+    const std::filesystem::path dir = std::filesystem::path(BRINEWAR_BINARY_DIR) / "resgen_meshes";
+    std::filesystem::create_directories(dir);
+    const auto specs = resgen::ShipClassSpecs();
+    const float distance[4] = {5, 10, 14, 17};
+    for (int c = 0; c < 4; ++c) {
+        const auto& spec = specs[c];
+        IDirect3DTexture2* burnt = Atlas(c, 0, true);
+        ASSERT_NE(burnt, nullptr) << spec.folder;
+        // Level with the sea: it lies on the picture's middle row.
+        Camera(0.6f, 0.0f, distance[c], spec.Waterline());
+        std::vector<XModel> parts(1 + spec.masts.size());
+        auto load = [](XModel& m, const std::string& name) {
+            const std::string& text = meshtest::GeneratedMeshes().at(name);
+            m.m_pRoot = LoadXFileFromMemory(text.data(), static_cast<DWORD>(text.size()));
+        };
+        load(parts[0], spec.Hull());
+        for (size_t i = 0; i < spec.masts.size(); ++i) load(parts[1 + i], spec.masts[i].stump);
+        const float sea[4] = {0, 1, 0, -spec.Waterline()};
+        Clear();
+        device_->BeginScene();
+        device_->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x8F8F8F);
+        device_->SetTexture(0, burnt);
+        device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            parts[i].ClipByPlane(sea);
+            parts[i].RenderClipped(device_, i == 0 ? hullMaterial_ : rigMaterial_);
+        }
+        device_->SetTexture(0, nullptr);
+        device_->EndScene();
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(PlatformReadSurfacePixels(display_->BackBuffer(), &w, &h, &rgba));
+        PlatformWritePng((dir / (spec.folder + "_sunk.png")).string(), kW, kH, rgba);
+        EXPECT_GT(Covered(rgba), size_t{kW * kH / 40}) << spec.folder;
+        EXPECT_EQ(Covered(rgba, kH / 2 + 2), 0u) << spec.folder;
     }
 }
 
