@@ -34,11 +34,12 @@ ILenum TypeOf(const std::string& file) {
     return file.compare(file.size() - 4, 4, ".jpg") == 0 ? IL_JPG : IL_DDS;
 }
 
-bool Decode(const MelkVFS::CFile& f, ILenum type, Picture& out) {
+// Decodes the way the game's texture manager does: DevIL tells the type from the bytes.
+bool Decode(const MelkVFS::CFile& f, Picture& out) {
     ILuint id;
     ilGenImages(1, &id);
     ilBindImage(id);
-    bool ok = ilLoadL(type, f.GetData(), f.GetSize()) != 0;
+    bool ok = ilLoadL(IL_TYPE_UNKNOWN, f.GetData(), f.GetSize()) != 0;
     if (ok) {
         out.width = ilGetInteger(IL_IMAGE_WIDTH);
         out.height = ilGetInteger(IL_IMAGE_HEIGHT);
@@ -104,7 +105,7 @@ TEST_F(ResourceArchive, EveryTableTextureOpensAndDecodesAtItsSize) {
         MelkVFS::CFile f;
         ASSERT_TRUE(Open(e.file, f)) << e.file;
         Picture p;
-        ASSERT_TRUE(Decode(f, TypeOf(e.file), p)) << e.file;
+        ASSERT_TRUE(Decode(f, p)) << e.file;
         if (e.width > 0) {
             EXPECT_EQ(p.width, e.width) << e.file;
             EXPECT_EQ(p.height, e.height) << e.file;
@@ -130,11 +131,11 @@ TEST_F(ResourceArchive, NamesDifferingOnlyInFolderCaseShareOneFolder) {
 TEST_F(ResourceArchive, BlittedPicturesShareTheMenuBackgroundSize) {
     Picture menu;
     MelkVFS::CFile f;
-    ASSERT_TRUE(Open("bgmainmenu.jpg", f) && Decode(f, IL_JPG, menu));
+    ASSERT_TRUE(Open("bgmainmenu.jpg", f) && Decode(f, menu));
     for (const char* name : {"menu\\splash-victory.jpg", "menu\\splash-losing.jpg"}) {
         MelkVFS::CFile g;
         Picture p;
-        ASSERT_TRUE(Open(name, g) && Decode(g, IL_JPG, p)) << name;
+        ASSERT_TRUE(Open(name, g) && Decode(g, p)) << name;
         EXPECT_EQ(p.width, menu.width) << name;
         EXPECT_EQ(p.height, menu.height) << name;
     }
@@ -167,7 +168,7 @@ TEST_F(ResourceArchive, SkyWrapsAndSeaLayersTileWithoutSeams) {
     for (const Case& c : cases) {
         MelkVFS::CFile f;
         Picture p;
-        ASSERT_TRUE(Open(c.file, f) && Decode(f, TypeOf(c.file), p)) << c.file;
+        ASSERT_TRUE(Open(c.file, f) && Decode(f, p)) << c.file;
         // A seam is a jump well above what neighbouring texels differ by anyway.
         double limit = 3 * InteriorStep(p) + 3;
         EXPECT_LT(WrapStep(p, true), limit) << c.file;
@@ -183,7 +184,7 @@ TEST_F(ResourceArchive, FontMetricsMatchTheirSheets) {
         ASSERT_TRUE(Open(std::string(sheet) + ".sz", sz)) << sheet;
         ASSERT_EQ(sz.GetSize(), 2692u) << sheet;
         Picture p;
-        ASSERT_TRUE(Open(sheet, tex) && Decode(tex, IL_DDS, p)) << sheet;
+        ASSERT_TRUE(Open(sheet, tex) && Decode(tex, p)) << sheet;
         float box[96][7], spacing;
         std::memcpy(box, sz.GetData(), sizeof box);
         std::memcpy(&spacing, sz.GetData() + 2688, 4);
