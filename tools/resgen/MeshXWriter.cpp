@@ -4,14 +4,6 @@
 
 namespace resgen {
 
-FrameMatrix FrameMatrix::Translation(Vec3 t) {
-    FrameMatrix f;
-    f.m[12] = t.x;
-    f.m[13] = t.y;
-    f.m[14] = t.z;
-    return f;
-}
-
 FrameMatrix FrameMatrix::FromAxes(Vec3 x, Vec3 y, Vec3 z, Vec3 origin) {
     FrameMatrix f;
     const Vec3 rows[4] = {x, y, z, origin};

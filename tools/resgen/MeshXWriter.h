@@ -17,7 +17,6 @@ struct MeshMaterial {
 struct FrameMatrix {
     // Row-major, row vectors: the last row is the translation.
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    static FrameMatrix Translation(Vec3 t);
     // Rows: where the local x, y and z axes point, then the local origin.
     static FrameMatrix FromAxes(Vec3 x, Vec3 y, Vec3 z, Vec3 origin);
 };

@@ -52,6 +52,8 @@ ShipDesign Yacht(const ShipClassSpec& spec) {
     HullParams& h = d.hull;
     h.length = 3.0f;
     h.beam = 1.15f;
+    // Bow to -x: so the mast, whose head leans towards +x, stands forward of the middle and
+    // rakes aft as a yacht's does.
     h.bowSign = -1;
     h.keelY = -0.3f;
     h.keelRise = 0.6f;
@@ -128,9 +130,9 @@ ShipDesign Carrack(const ShipClassSpec& spec) {
         rig.SquareSail(m, 6.8f, 4.8f, 2.1f, 2.9f, 0.3f);
     }});
     const Vec3 peak = fl[5].attach;
-    d.masts.push_back({Through(ft[3].foot, fl[4].attach), 0.08f, 0.04f, [peak](MeshRig& rig, const MastLine& m) {
+    d.masts.push_back({Through(ft[3].foot, fl[4].attach), 0.08f, 0.04f, [peak](MeshRig& rig, const MastLine&) {
+        // The lateen yard's upper end carries the second flag.
         rig.LateenSail({-0.9f, 3.0f, 0.22f}, peak, {-3.7f, 2.95f, 0.3f}, 0.25f, 0.045f);
-        (void)m;
     }});
     d.masts[1].shroudY = 4.6f;
     d.masts[1].shroudsPerSide = 2;
@@ -175,9 +177,8 @@ ShipDesign Galleon(const ShipClassSpec& spec) {
         rig.SquareSail(m, 6.0f, 2.65f, 4.3f, 4.9f, 0.55f);
         rig.SquareSail(m, 9.25f, 6.4f, 2.9f, 4.1f, 0.4f);
     }});
-    d.masts.push_back({Through(ft[3].foot, fl[2].attach), 0.1f, 0.05f, [](MeshRig& rig, const MastLine& m) {
+    d.masts.push_back({Through(ft[3].foot, fl[2].attach), 0.1f, 0.05f, [](MeshRig& rig, const MastLine&) {
         rig.LateenSail({-1.9f, 4.0f, 0.25f}, {-5.6f, 7.0f, 0.3f}, {-5.4f, 4.15f, 0.3f}, 0.3f, 0.05f);
-        (void)m;
     }});
     const ShipUv uv = ShipAtlasLayout();
     d.masts[1].shroudY = 5.6f;
