@@ -79,13 +79,14 @@ void StreamPlayer::Refill(int half) {
         Decode(half);
         return;
     }
-    if (endThere) {
-        // Playback has just left the half holding the end: the stream is over.
+    if (endHere) {
+        // Playback has just played the stream's end: it is over.
         m_bPaused = 0;
         m_pBuffer->Stop();
-        if (endHere) Silence(half);
+        if (endThere) Silence(half);
         return;
     }
+    // The end lies in the other half, still to be played: this half stays silent after it.
     Silence(half);
 }
 

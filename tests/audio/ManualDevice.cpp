@@ -1,5 +1,9 @@
 #include "ManualDevice.h"
 
+#include <algorithm>
+
+#include "audio/CAudio.h"
+
 ManualDevice::ManualDevice() {
     DirectSoundSetManualMixing(true);
     DirectSoundCreate(nullptr, &ds_, nullptr);
@@ -20,4 +24,16 @@ std::vector<int16_t> ManualDevice::Mix(DWORD frames) {
     std::vector<int16_t> out(frames * 2);
     DirectSoundMix(ds_, out.data(), frames);
     return out;
+}
+
+void RunSoundPasses(CAudio* sound) {
+    for (;;) {
+        std::vector<WaitEntry> entries;
+        sound->CollectWaitHandles(&entries);
+        auto signalled = std::find_if(entries.begin(), entries.end(), [](const WaitEntry& e) {
+            return WaitForSingleObject(e.m_hEvent, 0) == WAIT_OBJECT_0;
+        });
+        if (signalled == entries.end()) return;
+        signalled->m_pOwner->OnHandleSignalled(&*signalled);
+    }
 }

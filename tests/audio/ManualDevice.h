@@ -17,3 +17,9 @@ private:
     IDirectSound* ds_ = nullptr;
     IDirectSoundBuffer* primary_ = nullptr;
 };
+
+class CAudio;
+
+// Passes of the sound thread: while one of the sound's events is signalled, the lowest is handed
+// over, exactly one per pass.
+void RunSoundPasses(CAudio* sound);

@@ -62,15 +62,6 @@ protected:
     // 0.1 s of a 441 Hz sine at 44100 Hz stereo.
     StaticSound() : ogg_(EncodeSine(44100, 2, 4410, 441.0, 0.25)), pcm_(DecodeAll(ogg_)) {}
 
-    // What the sound thread does on each pass: hand over each signalled event, then collect anew.
-    void Pump(CAudio* sound) {
-        std::vector<WaitEntry> entries;
-        sound->CollectWaitHandles(&entries);
-        for (const WaitEntry& e : entries) {
-            if (WaitForSingleObject(e.m_hEvent, 0) == WAIT_OBJECT_0) e.m_pOwner->OnHandleSignalled(&e);
-        }
-    }
-
     ManualDevice device_;
     std::vector<uint8_t> ogg_;
     std::vector<int16_t> pcm_;
@@ -114,7 +105,7 @@ TEST_F(StaticSound, AnIdleVoiceIsReusedAndAPlayingOneIsNot) {
     CAudioStatic sound(device_.Get(), ogg_.data(), static_cast<uint32_t>(ogg_.size()), 5);
     EXPECT_EQ(sound.Play(false), 0);
     device_.Mix(5000);  // past the end
-    Pump(&sound);
+    RunSoundPasses(&sound);
     EXPECT_EQ(sound.GetActiveVoices(), std::vector<int>{0}) << "the last voice stays";
     EXPECT_EQ(sound.Play(false), 0);
     EXPECT_EQ(sound.Play(false), 1);
@@ -168,7 +159,7 @@ TEST_F(StaticSound, PauseAndResumeKeepEveryVoiceAndItsPlace) {
     sound.Play(false);
     device_.Mix(1000);
     sound.Pause(-1);
-    Pump(&sound);  // the stop events of the pause must not release paused voices
+    RunSoundPasses(&sound);  // the stop events of the pause must not release paused voices
     EXPECT_EQ(sound.GetActiveVoices().size(), 2u);
     sound.Resume(-1);
     // The stop events the pause set are stale now; handing them over must not cut the voices off.
