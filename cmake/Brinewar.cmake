@@ -47,7 +47,8 @@ function(brinewar_add_subfolders)
 endfunction()
 
 # brinewar_bench(<name> LIBS <targets>... [SOURCES <files>...])
-# A benchmark program, built into build/bench/<name>; run by hand, never by CTest.
+# A benchmark program, built into build/bin beside the tests; run by hand, never by CTest.
+# A target whose name another target owns sets OUTPUT_NAME to the benchmark's name.
 function(brinewar_bench name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -55,5 +56,5 @@ function(brinewar_bench name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
