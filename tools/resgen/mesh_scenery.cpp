@@ -161,9 +161,10 @@ MeshBuilder BuildCastle() {
         Tower(out, corners[k], 4.0f, wallH + sink + 5, 6, stone);
     }
     // The keep and its turret, a gatehouse in the front wall (local +z faces the sea).
-    out.AddBox({-6, -sink, -8}, {6, 20, 2}, stone);
+    // Stone blocks at the walls' scale: the picture repeats every 8 units.
+    out.AddBox({-6, -sink, -8}, {6, 20, 2}, {0, (20 + sink) / 8, 12.0f / 8, 0});
     Tower(out, {4.5f, 20, -6.5f}, 2.0f, 5, 4, stone);
-    out.AddBox({-4, -sink, half - 2}, {4, wallH + 3, half + 2.5f}, stone);
+    out.AddBox({-4, -sink, half - 2}, {4, wallH + 3, half + 2.5f}, {0, (wallH + 3 + sink) / 8, 1, 0});
     return out;
 }
 
