@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ddraw.h"
+
 namespace fixtures {
 
 // ARGB of pixel (x, y) of mip level `level`, y = 0 at the top of the picture.
@@ -17,5 +19,8 @@ std::vector<uint8_t> MakeDds(int width, int height, int storedLevels, bool alpha
 // A .jpg written by the image library from pixels given top row first (the library must be
 // initialised).
 std::vector<uint8_t> MakeJpeg(int width, int height, const PixelFunction& pixel);
+
+// A DirectDraw pixel format of the given flags, bit count and masks.
+DDPIXELFORMAT PixelFormat(DWORD flags, DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a);
 
 }  // namespace fixtures

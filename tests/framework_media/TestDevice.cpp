@@ -116,19 +116,30 @@ Display::~Display() {
     if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
-bool ReadPixel(IDirectDrawSurface4* surface, DWORD x, DWORD y, DWORD& value) {
+bool ReadPixels(IDirectDrawSurface4* surface, std::vector<DWORD>& pixels, DWORD& width, DWORD& height) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) < 0) return false;
-    bool inside = x < desc.dwWidth && y < desc.dwHeight;
-    DWORD bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
-    value = 0;
-    if (inside) {
-        const BYTE* p = static_cast<const BYTE*>(desc.lpSurface) + ptrdiff_t(y) * desc.lPitch + x * bytes;
-        for (DWORD i = 0; i < bytes; ++i) value |= DWORD(p[i]) << (8 * i);
+    width = desc.dwWidth;
+    height = desc.dwHeight;
+    const DWORD bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+    pixels.assign(size_t(width) * height, 0);
+    for (DWORD y = 0; y < height; ++y) {
+        const BYTE* row = static_cast<const BYTE*>(desc.lpSurface) + ptrdiff_t(y) * desc.lPitch;
+        for (DWORD x = 0; x < width; ++x) {
+            for (DWORD i = 0; i < bytes; ++i) pixels[size_t(y) * width + x] |= DWORD(row[x * bytes + i]) << (8 * i);
+        }
     }
     surface->Unlock(nullptr);
-    return inside;
+    return true;
+}
+
+bool ReadPixel(IDirectDrawSurface4* surface, DWORD x, DWORD y, DWORD& value) {
+    std::vector<DWORD> pixels;
+    DWORD width = 0, height = 0;
+    if (!ReadPixels(surface, pixels, width, height) || x >= width || y >= height) return false;
+    value = pixels[size_t(y) * width + x];
+    return true;
 }
 
 }  // namespace testing_device

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/d3d.h"
 #include "platform/ddraw.h"
@@ -43,7 +44,9 @@ private:
     std::string m_Error;
 };
 
-// A pixel of a surface read through Lock, as a little-endian value of the surface's pixel size.
+// The pixels of a surface read through one Lock, row after row, each a little-endian value of the
+// surface's pixel size.
+bool ReadPixels(IDirectDrawSurface4* surface, std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
 bool ReadPixel(IDirectDrawSurface4* surface, DWORD x, DWORD y, DWORD& value);
 
 }  // namespace testing_device

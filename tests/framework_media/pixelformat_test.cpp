@@ -3,21 +3,12 @@
 
 #include <string>
 
+#include "ImageFixtures.h"
 #include "framework/PixelFormat.h"
 
 namespace {
 
-DDPIXELFORMAT Format(DWORD flags, DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a) {
-    DDPIXELFORMAT f{};
-    f.dwSize = sizeof f;
-    f.dwFlags = flags;
-    f.dwRGBBitCount = bits;
-    f.dwRBitMask = r;
-    f.dwGBitMask = g;
-    f.dwBBitMask = b;
-    f.dwRGBAlphaBitMask = a;
-    return f;
-}
+using fixtures::PixelFormat;
 
 TEST(PixelFormat, Classify) {
     const DWORD A = DDPF_ALPHAPIXELS, RGB = DDPF_RGB;
@@ -26,25 +17,25 @@ TEST(PixelFormat, Classify) {
         int id;
     };
     const Case cases[] = {
-        {Format(A | RGB, 16, 0x0F00, 0x00F0, 0x000F, 0xF000), 1},
-        {Format(RGB, 16, 0xF800, 0x07E0, 0x001F, 0), 2},
-        {Format(RGB, 16, 0x001F, 0x07E0, 0xF800, 0), 3},
-        {Format(RGB, 16, 0x7C00, 0x03E0, 0x001F, 0x8000), 4},  // without the flag the alpha mask is ignored
-        {Format(A, 16, 0x7C00, 0x03E0, 0x001F, 0x8000), 5},
-        {Format(RGB, 24, 0xFF0000, 0xFF00, 0xFF, 0), 6},
-        {Format(RGB, 24, 0xFF, 0xFF00, 0xFF0000, 0), 7},
-        {Format(RGB, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 8},
-        {Format(RGB, 32, 0xFF, 0xFF00, 0xFF0000, 0), 9},
-        {Format(A, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 10},
-        {Format(A, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000), 11},
-        {Format(RGB, 32, 0xF800, 0x07E0, 0x001F, 0), 0},               // R5G6B5 masks at 32 bits
-        {Format(A, 16, 0xF800, 0x07E0, 0x001F, 0), 0},                // flag set: only the alpha rules
-        {Format(A, 32, 0xFF0000, 0xFF00, 0xFF, 0x0F000000), 0},       // another alpha mask
-        {Format(A, 16, 0, 0, 0, 0), 0},                               // flag, no masks
-        {Format(A, 8, 0xE0, 0x1C, 0x03, 0), 0},                       // flag, below 16 bits
-        {Format(RGB, 16, 0, 0, 0, 0xFFFF), 0},                        // no colour masks
-        {Format(RGB, 8, 0xE0, 0x1C, 0x03, 0), 0},
-        {Format(0, 32, 0x3FF00000, 0xFFC00, 0x3FF, 0), 0},            // 10-bit channels
+        {PixelFormat(A | RGB, 16, 0x0F00, 0x00F0, 0x000F, 0xF000), 1},
+        {PixelFormat(RGB, 16, 0xF800, 0x07E0, 0x001F, 0), 2},
+        {PixelFormat(RGB, 16, 0x001F, 0x07E0, 0xF800, 0), 3},
+        {PixelFormat(RGB, 16, 0x7C00, 0x03E0, 0x001F, 0x8000), 4},  // without the flag the alpha mask is ignored
+        {PixelFormat(A, 16, 0x7C00, 0x03E0, 0x001F, 0x8000), 5},
+        {PixelFormat(RGB, 24, 0xFF0000, 0xFF00, 0xFF, 0), 6},
+        {PixelFormat(RGB, 24, 0xFF, 0xFF00, 0xFF0000, 0), 7},
+        {PixelFormat(RGB, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 8},
+        {PixelFormat(RGB, 32, 0xFF, 0xFF00, 0xFF0000, 0), 9},
+        {PixelFormat(A, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000), 10},
+        {PixelFormat(A, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000), 11},
+        {PixelFormat(RGB, 32, 0xF800, 0x07E0, 0x001F, 0), 0},               // R5G6B5 masks at 32 bits
+        {PixelFormat(A, 16, 0xF800, 0x07E0, 0x001F, 0), 0},                // flag set: only the alpha rules
+        {PixelFormat(A, 32, 0xFF0000, 0xFF00, 0xFF, 0x0F000000), 0},       // another alpha mask
+        {PixelFormat(A, 16, 0, 0, 0, 0), 0},                               // flag, no masks
+        {PixelFormat(A, 8, 0xE0, 0x1C, 0x03, 0), 0},                       // flag, below 16 bits
+        {PixelFormat(RGB, 16, 0, 0, 0, 0xFFFF), 0},                        // no colour masks
+        {PixelFormat(RGB, 8, 0xE0, 0x1C, 0x03, 0), 0},
+        {PixelFormat(0, 32, 0x3FF00000, 0xFFC00, 0x3FF, 0), 0},            // 10-bit channels
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClassifyPixelFormat(&c.format), c.id)

@@ -1,0 +1,265 @@
+// The texture manager over the graphics layer: format choice, decoding .dds and .jpg data into
+// surfaces with their row order, mip chains, lookups, z-buffers and reloading in place.
+#include <gtest/gtest.h>
+
+#include <IL/il.h>
+#include <IL/ilu.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "TestDevice.h"
+#include "framework/CTexManager6.h"
+#include "framework/PixelFormat.h"
+#include "platform/gfx_testing.h"
+
+namespace {
+
+using testing_device::Display;
+using testing_device::ReadPixel;
+
+DDPIXELFORMAT Rgb(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a = 0) {
+    return fixtures::PixelFormat(DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0), bits, r, g, b, a);
+}
+
+const DDPIXELFORMAT kR5G6B5 = Rgb(16, 0xF800, 0x07E0, 0x001F);
+const DDPIXELFORMAT kA1R5G5B5 = Rgb(16, 0x7C00, 0x03E0, 0x001F, 0x8000);
+const DDPIXELFORMAT kA4R4G4B4 = Rgb(16, 0x0F00, 0x00F0, 0x000F, 0xF000);
+const DDPIXELFORMAT kX8R8G8B8 = Rgb(32, 0xFF0000, 0xFF00, 0xFF);
+const DDPIXELFORMAT kX8B8G8R8 = Rgb(32, 0xFF, 0xFF00, 0xFF0000);
+const DDPIXELFORMAT kA8R8G8B8 = Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+const DDPIXELFORMAT kR8G8B8 = Rgb(24, 0xFF0000, 0xFF00, 0xFF);
+const DDPIXELFORMAT kUnknown = Rgb(32, 0x3FF00000, 0xFFC00, 0x3FF);  // 10 bits a channel
+
+class ImageLibrary : public testing::Environment {
+public:
+    void SetUp() override {
+        ilInit();
+        iluInit();
+    }
+    void TearDown() override { ilShutDown(); }
+};
+const auto* const g_imageLibrary = testing::AddGlobalTestEnvironment(new ImageLibrary);
+
+// Devices offer the given texture formats (the default ones when empty) while it lives.
+class FormatProfile {
+public:
+    explicit FormatProfile(const std::vector<DDPIXELFORMAT>& formats) {
+        PlatformGfxProfile profile = PlatformDefaultGfxProfile();
+        if (!formats.empty()) profile.textureFormats = formats;
+        PlatformSetGfxProfile(profile);
+    }
+    ~FormatProfile() { PlatformSetGfxProfile(PlatformDefaultGfxProfile()); }
+};
+
+TEST(TexManagerFormats, FindFormat) {
+    struct Case {
+        std::vector<DDPIXELFORMAT> formats;
+        std::vector<std::pair<int, int>> requests;  // request, row
+    };
+    const Case cases[] = {
+        // The first alpha row, not row 0, is the deepest with alpha when every alpha row has 2 bytes.
+        {{kR5G6B5, kA1R5G5B5, kA4R4G4B4}, {{200, 1}, {201, 1}, {203, 1}, {202, -1}, {100, 0}, {1, 2}}},
+        {{kX8R8G8B8, kR5G6B5}, {{101, 1}, {100, 0}, {102, 0}, {104, 1}, {103, -1}, {200, -1}, {2, 1}}},
+        {{kA8R8G8B8, kA4R4G4B4}, {{101, -1}, {100, -1}, {200, 0}, {201, 1}, {202, 0}, {203, 1}}},
+        // Ties go to the earliest row; an unknown format is found only by request 0.
+        {{kUnknown, kX8R8G8B8, kX8B8G8R8, kR8G8B8}, {{0, 0}, {100, 1}, {101, 3}, {102, 1}, {103, 3}, {9, 2}}},
+        {{}, {{150, -1}, {99, -1}, {204, -1}, {-5, -1}, {0, -1}, {10, 6}}},
+    };
+    for (const Case& c : cases) {
+        FormatProfile profile(c.formats);
+        auto display = std::make_unique<Display>();
+        ASSERT_TRUE(display->Ok()) << display->Error();
+        CTexManager6 manager;
+        EXPECT_EQ(manager.FindFormat(200), -1);  // nothing enumerated yet
+        manager.Init(display->DirectDraw(), display->Device());
+        for (auto [request, row] : c.requests) EXPECT_EQ(manager.FindFormat(request), row) << "request " << request;
+        // A second Init starts the table afresh.
+        size_t rows = manager.Formats().size();
+        manager.Init(display->DirectDraw(), display->Device());
+        EXPECT_EQ(manager.Formats().size(), rows);
+    }
+}
+
+class TexManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = std::make_unique<Display>();
+        ASSERT_TRUE(display->Ok()) << display->Error();
+        manager.Init(display->DirectDraw(), display->Device());
+    }
+    TexRecord* Load(const char* name, const std::vector<uint8_t>& data, int request, DWORD flags = 0) {
+        return manager.LoadTexture(name, data.data(), DWORD(data.size()), request, 0, flags);
+    }
+    // The mip levels of a record's surface, top first (references released).
+    std::vector<IDirectDrawSurface4*> Levels(TexRecord* record) {
+        std::vector<IDirectDrawSurface4*> levels{record->surface};
+        for (;;) {
+            DDSCAPS2 caps{};
+            caps.dwCaps = DDSCAPS_MIPMAP;
+            IDirectDrawSurface4* next = nullptr;
+            if (levels.back()->GetAttachedSurface(&caps, &next) < 0) break;
+            next->Release();  // the chain keeps it
+            levels.push_back(next);
+        }
+        return levels;
+    }
+
+    std::unique_ptr<Display> display;
+    CTexManager6 manager;
+};
+
+// Two colours: the top half red, the bottom half blue (ARGB, alpha 0x80 where the file has alpha).
+uint32_t TopRed(int, int y, int level) { return (y < (8 >> level) ? 0x80FF0000u : 0x800000FFu) + 0x1000u * level; }
+
+TEST_F(TexManagerTest, DdsRowsArriveTopFirstWithAndWithoutAlpha) {
+    TexRecord* alpha = Load("alpha", fixtures::MakeDds(16, 16, 1, true, TopRed), 200);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->format, DWORD(PIXFMT_A8R8G8B8));
+    EXPECT_EQ(alpha->width, 16u);
+    DWORD top = 0, bottom = 0;
+    ASSERT_TRUE(ReadPixel(alpha->surface, 3, 0, top));
+    ASSERT_TRUE(ReadPixel(alpha->surface, 3, 15, bottom));
+    EXPECT_EQ(top, 0x80FF0000u);
+    EXPECT_EQ(bottom, 0x800000FFu);
+
+    TexRecord* opaque = Load("opaque", fixtures::MakeDds(16, 16, 1, false, TopRed), 104);
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_EQ(opaque->format, DWORD(PIXFMT_R5G6B5));
+    ASSERT_TRUE(ReadPixel(opaque->surface, 0, 0, top));
+    ASSERT_TRUE(ReadPixel(opaque->surface, 0, 15, bottom));
+    EXPECT_EQ(top, 0xF800u);
+    EXPECT_EQ(bottom, 0x001Fu);
+    // Into a format with alpha an opaque picture stays opaque.
+    TexRecord* converted = Load("converted", fixtures::MakeDds(16, 16, 1, false, TopRed), 203);
+    ASSERT_NE(converted, nullptr);
+    ASSERT_TRUE(ReadPixel(converted->surface, 0, 0, top));
+    EXPECT_EQ(top, 0x8000u | 0x7C00u);
+}
+
+TEST_F(TexManagerTest, JpegRowsArriveTopFirst) {
+    TexRecord* r = Load("jpeg", fixtures::MakeJpeg(16, 16, TopRed), 102);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->format, DWORD(PIXFMT_X8R8G8B8));
+    DWORD top = 0, bottom = 0;
+    ASSERT_TRUE(ReadPixel(r->surface, 8, 1, top));
+    ASSERT_TRUE(ReadPixel(r->surface, 8, 14, bottom));
+    EXPECT_GE((top >> 16) & 0xFF, 0xF0u);
+    EXPECT_LE(top & 0xFF, 0x10u);
+    EXPECT_GE(bottom & 0xFF, 0xF0u);
+    EXPECT_LE((bottom >> 16) & 0xFF, 0x10u);
+}
+
+// Every pixel of a surface equals the value, within `tolerance` in each byte.
+void ExpectFilled(IDirectDrawSurface4* surface, DWORD expected, int tolerance, const char* what) {
+    std::vector<DWORD> pixels;
+    DWORD width = 0, height = 0;
+    ASSERT_TRUE(testing_device::ReadPixels(surface, pixels, width, height));
+    ASSERT_FALSE(pixels.empty());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        for (int b = 0; b < 32; b += 8) {
+            int d = int((pixels[i] >> b) & 0xFF) - int((expected >> b) & 0xFF);
+            ASSERT_LE(d < 0 ? -d : d, tolerance)
+                << what << " at " << i % width << ", " << i / width << ": " << std::hex << pixels[i];
+        }
+    }
+}
+
+TEST_F(TexManagerTest, MipChainOf256IsSevenLevelsAllFilled) {
+    auto solid = [](int, int, int) { return 0x00C08040u; };
+    TexRecord* r = Load("jpeg mips", fixtures::MakeJpeg(256, 256, solid), 102, TEXFLAG_MIPMAP);
+    ASSERT_NE(r, nullptr);
+    std::vector<IDirectDrawSurface4*> levels = Levels(r);
+    ASSERT_EQ(levels.size(), 7u);
+    DDSURFACEDESC2 last{};
+    last.dwSize = sizeof last;
+    levels.back()->GetSurfaceDesc(&last);
+    EXPECT_EQ(last.dwWidth, 4u);
+    EXPECT_EQ(last.dwHeight, 4u);
+    for (IDirectDrawSurface4* level : levels) ExpectFilled(level, 0xFFC08040u, 4, "jpeg level");
+}
+
+TEST_F(TexManagerTest, StoredDdsLevelsAreUsedAndMissingOnesBuilt) {
+    // Level i of the file is tinted 0x1000 * i; a file with all five levels keeps every tint.
+    auto tinted = [](int, int, int level) { return 0x80204000u + 0x1000u * level; };
+    TexRecord* full = Load("full", fixtures::MakeDds(64, 64, 5, true, tinted), 202, TEXFLAG_MIPMAP);
+    ASSERT_NE(full, nullptr);
+    std::vector<IDirectDrawSurface4*> levels = Levels(full);
+    ASSERT_EQ(levels.size(), 5u);
+    for (size_t i = 0; i < levels.size(); ++i) ExpectFilled(levels[i], 0x80204000u + 0x1000u * DWORD(i), 0, "stored");
+
+    // Two stored levels: the rest are built from the picture, none is left undefined.
+    TexRecord* partial = Load("partial", fixtures::MakeDds(64, 64, 2, true, tinted), 202, TEXFLAG_MIPMAP);
+    ASSERT_NE(partial, nullptr);
+    levels = Levels(partial);
+    ASSERT_EQ(levels.size(), 5u);
+    ExpectFilled(levels[0], 0x80204000u, 0, "top");
+    ExpectFilled(levels[1], 0x80205000u, 0, "stored level");
+    for (size_t i = 2; i < levels.size(); ++i) ExpectFilled(levels[i], 0x80204000u, 1, "built level");
+}
+
+TEST_F(TexManagerTest, LookupsPlainPicturesAndFailures) {
+    auto data = fixtures::MakeDds(8, 8, 1, false, TopRed);
+    TexRecord* first = Load("picture", data, 8, TEXFLAG_PLAIN);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager.GetTexture("picture"), nullptr);
+    EXPECT_EQ(manager.GetSurface("picture"), first->surface);
+    EXPECT_EQ(manager.GetWidth("picture"), 8u);
+    TexRecord* second = Load("picture", data, 200);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(manager.Find("picture"), first);  // the first of a name is found
+    EXPECT_NE(second->texture, nullptr);
+    EXPECT_EQ(manager.Find("Picture"), nullptr);
+    EXPECT_EQ(manager.GetWidth("unknown"), 0u);
+    EXPECT_EQ(manager.GetHeight("unknown"), 0u);
+    EXPECT_EQ(manager.GetTexture("unknown"), nullptr);
+
+    const std::vector<uint8_t> junk(64, 7);
+    EXPECT_EQ(Load("junk", junk, 200), nullptr);
+    EXPECT_EQ(Load("no format", data, 150), nullptr);
+    EXPECT_EQ(Load("unknown id", data, 0), nullptr);  // the default formats have no unknown row
+    EXPECT_EQ(manager.Find("junk"), nullptr);
+}
+
+TEST_F(TexManagerTest, RenderTargetGetsItsOwnZBufferAgainAndAgain) {
+    EXPECT_EQ(manager.AttachZBuffer("render", display->ZBuffer()), E_FAIL);
+    TexRecord* target = manager.CreateTexture("render", 32, 16, 10, 1, TEXFLAG_RENDERTARGET);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->width, 32u);
+    EXPECT_NE(target->texture, nullptr);
+    ASSERT_EQ(manager.AttachZBuffer("render", display->ZBuffer()), S_OK);
+    IDirectDrawSurface4* firstZ = target->zbuffer;
+    ASSERT_NE(firstZ, nullptr);
+    EXPECT_EQ(manager.AttachZBuffer("render", display->ZBuffer()), S_OK);
+    EXPECT_NE(target->zbuffer, nullptr);
+    EXPECT_EQ(manager.CreateTexture("none", 32, 16, 99, 1, 0), nullptr);
+}
+
+TEST_F(TexManagerTest, ReloadRefillsTheSameSurfaces) {
+    TexRecord* r = Load("reload", fixtures::MakeDds(16, 16, 1, true, TopRed), 200, TEXFLAG_MIPMAP);
+    ASSERT_NE(r, nullptr);
+    IDirectDrawSurface4* surface = r->surface;
+    IDirect3DTexture2* texture = r->texture;
+    std::vector<IDirectDrawSurface4*> levels = Levels(r);
+    for (IDirectDrawSurface4* level : levels) {
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        ASSERT_EQ(level->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), S_OK);
+        for (DWORD y = 0; y < desc.dwHeight; ++y)
+            std::memset(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 0, desc.dwWidth * 4);
+        level->Unlock(nullptr);
+    }
+    ASSERT_EQ(manager.Reload(), S_OK);
+    EXPECT_EQ(manager.Find("reload"), r);
+    EXPECT_EQ(r->surface, surface);
+    EXPECT_EQ(r->texture, texture);
+    DWORD top = 0;
+    ASSERT_TRUE(ReadPixel(surface, 0, 0, top));
+    EXPECT_EQ(top, 0x80FF0000u);
+    ASSERT_TRUE(ReadPixel(levels.back(), 0, 0, top));
+    EXPECT_NE(top, 0u);
+}
+
+}  // namespace
