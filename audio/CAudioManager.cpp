@@ -87,6 +87,15 @@ bool CAudioManager::Post(UINT code, Block* block, bool wait) {
     return done;
 }
 
+template <class Block>
+void CAudioManager::Command(UINT code, Block* block, int sync) {
+    if (sync != 0 && sync != 1) {
+        delete block;
+        return;
+    }
+    if (Post(code, block, sync == 1) && sync == 1) delete block;
+}
+
 CAudio* CAudioManager::CreateSound(const void* data, uint32_t size, bool streamed, int voices) {
     if (!IsSet(m_hRunning)) return nullptr;
     auto* block = new SoundCreateBlock{m_pDevice, nullptr, data, size, streamed ? 1u : 0u,
@@ -98,35 +107,23 @@ CAudio* CAudioManager::CreateSound(const void* data, uint32_t size, bool streame
 }
 
 void CAudioManager::PlaySound(CAudio* sound, bool loop, int sync) {
-    if (!sound || (sync != 0 && sync != 1)) return;
-    auto* block = new SoundPlayBlock{sound, 0.0f, 0.0f, loop, nullptr};
-    if (Post(SM_PLAY, block, sync == 1)) {
-        if (sync == 1) delete block;
-    }
+    if (sound) Command(SM_PLAY, new SoundPlayBlock{sound, 0.0f, 0.0f, loop, nullptr}, sync);
 }
 
 void CAudioManager::PauseSound(CAudio* sound, int sync) {
-    if (!sound || (sync != 0 && sync != 1)) return;
-    auto* block = new SoundCommandBlock{sound, nullptr};
-    if (Post(SM_PAUSE, block, sync == 1) && sync == 1) delete block;
+    if (sound) Command(SM_PAUSE, new SoundCommandBlock{sound, nullptr}, sync);
 }
 
 void CAudioManager::ResumeSound(CAudio* sound, int sync) {
-    if (!sound || (sync != 0 && sync != 1)) return;
-    auto* block = new SoundCommandBlock{sound, nullptr};
-    if (Post(SM_RESUME, block, sync == 1) && sync == 1) delete block;
+    if (sound) Command(SM_RESUME, new SoundCommandBlock{sound, nullptr}, sync);
 }
 
 void CAudioManager::StopSound(CAudio* sound, int sync) {
-    if (!sound || (sync != 0 && sync != 1)) return;
-    auto* block = new SoundCommandBlock{sound, nullptr};
-    if (Post(SM_STOP, block, sync == 1) && sync == 1) delete block;
+    if (sound) Command(SM_STOP, new SoundCommandBlock{sound, nullptr}, sync);
 }
 
 void CAudioManager::SetSoundVolume(CAudio* sound, float volume, int sync) {
-    if (!sound || (sync != 0 && sync != 1)) return;
-    auto* block = new SoundValueBlock{sound, volume, nullptr};
-    if (Post(SM_SET_VOLUME, block, sync == 1) && sync == 1) delete block;
+    if (sound) Command(SM_SET_VOLUME, new SoundValueBlock{sound, volume, nullptr}, sync);
 }
 
 HRESULT CAudioManager::GetMemoryUsage(uint32_t* software, uint32_t* hardware) {
@@ -245,6 +242,10 @@ CAudio* CAudioManager::Create(const SoundCreateBlock& block) {
     return sound;
 }
 
+bool CAudioManager::Holds(const CAudio* sound) const {
+    return std::find(m_Sounds.begin(), m_Sounds.end(), sound) != m_Sounds.end();
+}
+
 void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
     switch (msg.message) {
         case SM_QUIT:
@@ -267,9 +268,9 @@ void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
         case SM_PLAY_EX:
         case SM_PLAY: {
             auto* block = reinterpret_cast<SoundPlayBlock*>(msg.wParam);
-            if (msg.message == SM_PLAY_EX) {
+            if (Holds(block->m_pSound) && msg.message == SM_PLAY_EX) {
                 block->m_pSound->PlayEx(block->m_fVolume, block->m_fPan, block->m_bLoop);
-            } else {
+            } else if (Holds(block->m_pSound)) {
                 block->m_pSound->Play(block->m_bLoop);
             }
             Finish(block);
@@ -281,6 +282,10 @@ void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
         case SM_DESTROY: {
             auto* block = reinterpret_cast<SoundCommandBlock*>(msg.wParam);
             CAudio* sound = block->m_pSound;
+            if (!Holds(sound)) {
+                Finish(block);
+                break;
+            }
             if (msg.message == SM_PAUSE) sound->Pause(-1);
             if (msg.message == SM_RESUME) sound->Resume(-1);
             if (msg.message == SM_STOP || msg.message == SM_DESTROY) sound->Stop(-1);
@@ -294,9 +299,9 @@ void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
         case SM_SET_VOLUME:
         case SM_SET_PAN: {
             auto* block = reinterpret_cast<SoundValueBlock*>(msg.wParam);
-            if (msg.message == SM_SET_VOLUME) {
+            if (Holds(block->m_pSound) && msg.message == SM_SET_VOLUME) {
                 block->m_pSound->SetVolume(block->m_fValue, -1);
-            } else {
+            } else if (Holds(block->m_pSound)) {
                 block->m_pSound->SetPan(block->m_fValue, -1);
             }
             Finish(block);

@@ -55,6 +55,11 @@ private:
     // (block deleted) when the thread took nothing or ended first.
     template <class Block>
     bool Post(UINT code, Block* block, bool wait);
+    // A public command: sync 0 posts, sync 1 waits, anything else does nothing.
+    template <class Block>
+    void Command(UINT code, Block* block, int sync);
+    // A sound pointer from the main thread may outlive the thread that made it (a restart).
+    bool Holds(const CAudio* sound) const;
 
     IDirectSound* m_pDevice = nullptr;
     IDirectSoundBuffer* m_pPrimary = nullptr;

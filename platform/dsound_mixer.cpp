@@ -30,7 +30,10 @@ Mixer::~Mixer() { CloseOutput(); }
 HRESULT Mixer::OpenOutput(bool manual) {
     if (manual || device_ != 0) return DS_OK;
     if (!sdlAudio_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SDL_TLSCleanup();  // see CloseOutput
+            return DSERR_NODRIVER;
+        }
         sdlAudio_ = true;
     }
     SDL_AudioSpec want{};
@@ -52,7 +55,12 @@ void Mixer::CloseOutput() {
     // Closing waits for a running callback, which takes the lock: never call this holding it.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
-    if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlAudio_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL keeps per-thread data (its error text) for the thread that opened audio and frees
+        // it only for threads of its own; the sound thread that does this ends soon after.
+        SDL_TLSCleanup();
+    }
     sdlAudio_ = false;
 }
 

@@ -85,6 +85,21 @@ TEST_F(AudioManager, RefusesDataThatIsNoSound) {
     manager.StopSound(nullptr, 1);
 }
 
+TEST_F(AudioManager, ASoundFromBeforeARestartIsIgnored) {
+    CAudioManager manager;
+    ASSERT_EQ(manager.Start(nullptr, false), S_OK);
+    CAudio* old = manager.CreateSound(longOgg_.data(), static_cast<uint32_t>(longOgg_.size()), false, 5);
+    ASSERT_NE(old, nullptr);
+    manager.Shutdown();
+    manager.PlaySound(old, true, 0);  // no thread: the post fails and the block is freed
+    ASSERT_EQ(manager.Start(nullptr, false), S_OK);
+    // The cleanup deleted it; the new thread must not touch it.
+    manager.PlaySound(old, true, 1);
+    manager.SetSoundVolume(old, 0.5f, 1);
+    manager.StopSound(old, 1);
+    EXPECT_EQ(Bytes(manager), 0u);
+}
+
 TEST_F(AudioManager, CommandsReachTheVoicesOfTheSound) {
     CAudioManager manager;
     ASSERT_EQ(manager.Start(nullptr, false), S_OK);

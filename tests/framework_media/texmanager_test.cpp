@@ -200,6 +200,30 @@ TEST_F(TexManagerTest, StoredDdsLevelsAreUsedAndMissingOnesBuilt) {
     for (size_t i = 2; i < levels.size(); ++i) ExpectFilled(levels[i], 0x80204000u, 1, "built level");
 }
 
+TEST_F(TexManagerTest, CopyRefusesUnknownFormatsAndSmallerImages) {
+    TexRecord* r = Load("target", fixtures::MakeDds(16, 16, 1, true, TopRed), 200);
+    ASSERT_NE(r, nullptr);
+    auto small = fixtures::MakeDds(8, 8, 1, true, [](int, int, int) { return 0x12345678u; });
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ASSERT_EQ(ilLoadL(IL_TYPE_UNKNOWN, small.data(), ILuint(small.size())), IL_TRUE);
+    EXPECT_LT(CopyImageToSurface(PIXFMT_A8R8G8B8, r->surface), 0);  // 8 x 8 into 16 x 16
+    ilDeleteImages(1, &image);
+    auto same = fixtures::MakeDds(16, 16, 1, true, [](int, int, int) { return 0x12345678u; });
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ASSERT_EQ(ilLoadL(IL_TYPE_UNKNOWN, same.data(), ILuint(same.size())), IL_TRUE);
+    EXPECT_LT(CopyImageToSurface(PIXFMT_UNKNOWN, r->surface), 0);
+    DWORD top = 0;
+    ASSERT_TRUE(ReadPixel(r->surface, 0, 0, top));
+    EXPECT_EQ(top, 0x80FF0000u);  // neither copy wrote
+    EXPECT_EQ(CopyImageToSurface(PIXFMT_A8R8G8B8, r->surface), S_OK);
+    ASSERT_TRUE(ReadPixel(r->surface, 0, 0, top));
+    EXPECT_EQ(top, 0x12345678u);
+    ilDeleteImages(1, &image);
+}
+
 TEST_F(TexManagerTest, LookupsPlainPicturesAndFailures) {
     auto data = fixtures::MakeDds(8, 8, 1, false, TopRed);
     TexRecord* first = Load("picture", data, 8, TEXFLAG_PLAIN);

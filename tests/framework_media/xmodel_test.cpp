@@ -102,6 +102,25 @@ TEST(XFileLoader, MaterialByReferenceAndFrameTransform) {
     delete root;
 }
 
+TEST(XFileLoader, LongNamesAreCutOrTheirObjectSkipped) {
+    const std::string longName(100, 'n');
+    const std::string text = "xof 0302txt 0032\n"
+                             "Frame " + longName + " { Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0, 1, 2;; } }\n"
+                             "Mesh Kept { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3; 0, 1, 2;;\n"
+                             "  MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
+                             "    TextureFilename { \"" + longName + ".dds\"; } } } }\n";
+    CD3DFileFrame* root = LoadXFileFromMemory(text.data(), DWORD(text.size()));
+    ASSERT_NE(root, nullptr);
+    // The frame's name does not fit: the frame is left out, the load goes on.
+    ASSERT_NE(root->GetFirstChild(), nullptr);
+    EXPECT_STREQ(root->GetFirstChild()->GetName(), "Kept");
+    EXPECT_EQ(root->GetFirstChild()->GetNext(), nullptr);
+    CD3DFileMesh* mesh = FirstMesh(root);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(std::string(mesh->TextureName()), longName.substr(0, 79));
+    delete root;
+}
+
 TEST(XFileLoader, TruncatedFileLoadsNothing) {
     EXPECT_EQ(LoadFixture("truncated.x"), nullptr);
     const char empty[] = "";

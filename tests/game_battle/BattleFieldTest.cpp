@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "BattleTestSupport.h"
+
+#include <cmath>
+
+#include "game/Random.h"
 #include "game/BattleField.h"
 #include "game/Camera.h"
 
@@ -92,6 +96,55 @@ TEST(BattleField, PickCellByTheDrawnPitch) {
     low.SetViewport(800, 600);
     int x, y;
     EXPECT_FALSE(f.PickCell(400, 0, low, &x, &y));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleField, BallisticShotComesDownOnTheCellCentre) {
+    BattleField own(0, 0.025f, 40.0f, CVector3(-22, 0, 0));
+    BattleField target(1, 0.025f, 40.0f, CVector3(22, 0, 0));
+    const CVector3 muzzles[] = {{-30, 0, 10}, {-14, 0, -17}};
+    const int cells[][2] = {{0, 0}, {9, 9}, {4, 7}};
+    for (const CVector3& muzzle : muzzles)
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(testing::Message() << cell[0] << "," << cell[1]);
+            CVector3 v = target.BallisticVelocity(muzzle, cell[0], cell[1]);
+            const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
+            EXPECT_NEAR(std::atan2(v.y, horizontal), 1.1780972f, 1e-5f);  // 67.5 degrees up
+            // Exact steps under gravity: the ball is back at y = 0 after 2 v.y / g.
+            const float t = 2.0f * v.y / 50.0f;
+            CVector3 c;
+            target.CellToWorld(&c, cell[0], cell[1]);
+            EXPECT_NEAR(muzzle.x + v.x * t, c.x, 1e-3f);
+            EXPECT_NEAR(muzzle.z + v.z * t, c.z, 1e-3f);
+        }
+}
+
+TEST(BattleField, MuzzleOfAShipAfloat) {
+    Random::Seed(2);
+    BattleField f(0, 0.025f, 40.0f, CVector3(-22, 0, 0));
+    CShip* galley = PutShip(f, 0, 4, 1, 1, true);
+    CShip* yacht = PutShip(f, 1, 1, 8, 8, true);
+    galley->Update(0.0f);
+    yacht->Update(0.0f);
+    float scale = 0;
+    yacht->OnHit(nullptr, 8, 8);
+    for (int i = 0; i < 20; ++i) {
+        const CVector3 m = f.PickMuzzle(&scale);
+        EXPECT_EQ(scale, 1.0f);  // only the galley is afloat: 4 * 0.125 + 0.5
+        EXPECT_EQ(m.y, 0.0f);
+        EXPECT_NEAR(m.x, galley->GetPosition().x, 1e-5f);
+    }
+    galley->OnHit(nullptr, 1, 1);
+    galley->OnHit(nullptr, 2, 1);
+    galley->OnHit(nullptr, 3, 1);
+    galley->OnHit(nullptr, 4, 1);
+    // No ship afloat: the field's centre, and the call returns.
+    const CVector3 m = f.PickMuzzle(&scale);
+    EXPECT_EQ(m.x, -22.0f);
+    EXPECT_EQ(m.z, 0.0f);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline const std::map<std::string, std::string>& GeneratedMeshes() {
         auto add = [&out](const std::vector<resgen::MeshFile>& list) {
             for (const auto& f : list) out[f.name] = resgen::FormatXFile(f.frame, f.transform, f.mesh, f.material);
         };
-        for (const auto& spec : resgen::ShipClassSpecs()) add(resgen::BuildShipMeshes(spec));
+        for (const auto& shipClass : resgen::ShipClassSpecs()) add(resgen::BuildShipMeshes(shipClass));
         add(resgen::BuildSceneryMeshes(1));
         add(resgen::BuildGullMeshes());
         return out;

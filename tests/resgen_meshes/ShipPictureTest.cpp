@@ -104,17 +104,17 @@ protected:
     }
 
     // Draws a ship's hull, then unless hullOnly its masts and first flag frames; returns the picture.
-    std::vector<uint8_t> DrawShip(const resgen::ShipClassSpec& spec, IDirect3DTexture2* atlas, DWORD hullCull,
+    std::vector<uint8_t> DrawShip(const resgen::ShipClassSpec& shipClass, IDirect3DTexture2* atlas, DWORD hullCull,
                                   bool hullOnly = false) {
-        std::vector<XModel> parts(1 + spec.masts.size() + spec.flags.size());
+        std::vector<XModel> parts(1 + shipClass.masts.size() + shipClass.flags.size());
         auto load = [](XModel& m, const std::string& name) {
             const std::string& text = meshtest::GeneratedMeshes().at(name);
             m.m_pRoot = LoadXFileFromMemory(text.data(), static_cast<DWORD>(text.size()));
         };
-        load(parts[0], spec.Hull());
-        for (size_t i = 0; i < spec.masts.size(); ++i) load(parts[1 + i], spec.masts[i].mast);
-        for (size_t i = 0; i < spec.flags.size(); ++i)
-            load(parts[1 + spec.masts.size() + i], resgen::FlagFrameName(spec.flags[i], 0));
+        load(parts[0], shipClass.Hull());
+        for (size_t i = 0; i < shipClass.masts.size(); ++i) load(parts[1 + i], shipClass.masts[i].mast);
+        for (size_t i = 0; i < shipClass.flags.size(); ++i)
+            load(parts[1 + shipClass.masts.size() + i], resgen::FlagFrameName(shipClass.flags[i], 0));
         Clear();
         device_->BeginScene();
         device_->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x8F8F8F);
@@ -122,9 +122,9 @@ protected:
         device_->SetRenderState(D3DRENDERSTATE_CULLMODE, hullCull);
         parts[0].Render(device_, hullMaterial_);
         if (!hullOnly) {
-            for (size_t i = 0; i < spec.masts.size(); ++i) parts[1 + i].Render(device_, rigMaterial_);
+            for (size_t i = 0; i < shipClass.masts.size(); ++i) parts[1 + i].Render(device_, rigMaterial_);
             device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
-            for (size_t i = 0; i < spec.flags.size(); ++i) parts[1 + spec.masts.size() + i].Render(device_, rigMaterial_);
+            for (size_t i = 0; i < shipClass.flags.size(); ++i) parts[1 + shipClass.masts.size() + i].Render(device_, rigMaterial_);
         }
         device_->SetTexture(0, nullptr);
         device_->EndScene();
@@ -166,21 +166,21 @@ TEST_F(ShipPicture, EachClassDrawsWholeWithItsFrontFacesOutward) {
     const std::filesystem::path dir = std::filesystem::path(BRINEWAR_BINARY_DIR) / "resgen_meshes";
     std::filesystem::create_directories(dir);
     for (int c = 0; c < 4; ++c) {
-        const auto& spec = specs[c];
+        const auto& shipClass = specs[c];
         IDirect3DTexture2* atlas = Atlas(c, nations[c]);
-        ASSERT_NE(atlas, nullptr) << spec.folder;
+        ASSERT_NE(atlas, nullptr) << shipClass.folder;
         Camera(0.75f, 0.3f, distance[c], height[c]);
-        std::vector<uint8_t> culled = DrawShip(spec, atlas, D3DCULL_CW);
-        PlatformWritePng((dir / (spec.folder + ".png")).string(), kW, kH, culled);
+        std::vector<uint8_t> culled = DrawShip(shipClass, atlas, D3DCULL_CW);
+        PlatformWritePng((dir / (shipClass.folder + ".png")).string(), kW, kH, culled);
         // The ship fills a good part of the picture.
-        EXPECT_GT(Covered(culled), size_t{kW * kH / 10}) << spec.folder;
+        EXPECT_GT(Covered(culled), size_t{kW * kH / 10}) << shipClass.folder;
         // Culling the hull's faces that turn clockwise on screen changes nothing: every face that
         // can be seen faces outward (but for slivers where the sides meet at the stem). Culling
         // the other way round shows its insides instead.
-        std::vector<uint8_t> unculled = DrawShip(spec, atlas, D3DCULL_NONE, true);
+        std::vector<uint8_t> unculled = DrawShip(shipClass, atlas, D3DCULL_NONE, true);
         size_t hull = Covered(unculled);
-        EXPECT_LT(Differing(DrawShip(spec, atlas, D3DCULL_CW, true), unculled), hull / 33) << spec.folder;
-        EXPECT_GT(Differing(DrawShip(spec, atlas, D3DCULL_CCW, true), unculled), hull / 5) << spec.folder;
+        EXPECT_LT(Differing(DrawShip(shipClass, atlas, D3DCULL_CW, true), unculled), hull / 33) << shipClass.folder;
+        EXPECT_GT(Differing(DrawShip(shipClass, atlas, D3DCULL_CCW, true), unculled), hull / 5) << shipClass.folder;
     }
 }
 
@@ -190,19 +190,19 @@ TEST_F(ShipPicture, SunkHullsShowNothingBelowTheSea) {
     const auto specs = resgen::ShipClassSpecs();
     const float distance[4] = {5, 10, 14, 17};
     for (int c = 0; c < 4; ++c) {
-        const auto& spec = specs[c];
+        const auto& shipClass = specs[c];
         IDirect3DTexture2* burnt = Atlas(c, 0, true);
-        ASSERT_NE(burnt, nullptr) << spec.folder;
+        ASSERT_NE(burnt, nullptr) << shipClass.folder;
         // Level with the sea: it lies on the picture's middle row.
-        Camera(0.6f, 0.0f, distance[c], spec.Waterline());
-        std::vector<XModel> parts(1 + spec.masts.size());
+        Camera(0.6f, 0.0f, distance[c], shipClass.Waterline());
+        std::vector<XModel> parts(1 + shipClass.masts.size());
         auto load = [](XModel& m, const std::string& name) {
             const std::string& text = meshtest::GeneratedMeshes().at(name);
             m.m_pRoot = LoadXFileFromMemory(text.data(), static_cast<DWORD>(text.size()));
         };
-        load(parts[0], spec.Hull());
-        for (size_t i = 0; i < spec.masts.size(); ++i) load(parts[1 + i], spec.masts[i].stump);
-        const float sea[4] = {0, 1, 0, -spec.Waterline()};
+        load(parts[0], shipClass.Hull());
+        for (size_t i = 0; i < shipClass.masts.size(); ++i) load(parts[1 + i], shipClass.masts[i].stump);
+        const float sea[4] = {0, 1, 0, -shipClass.Waterline()};
         Clear();
         device_->BeginScene();
         device_->SetLightState(D3DLIGHTSTATE_AMBIENT, 0x8F8F8F);
@@ -217,9 +217,9 @@ TEST_F(ShipPicture, SunkHullsShowNothingBelowTheSea) {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
         ASSERT_TRUE(PlatformReadSurfacePixels(display_->BackBuffer(), &w, &h, &rgba));
-        PlatformWritePng((dir / (spec.folder + "_sunk.png")).string(), kW, kH, rgba);
-        EXPECT_GT(Covered(rgba), size_t{kW * kH / 40}) << spec.folder;
-        EXPECT_EQ(Covered(rgba, kH / 2 + 2), 0u) << spec.folder;
+        PlatformWritePng((dir / (shipClass.folder + "_sunk.png")).string(), kW, kH, rgba);
+        EXPECT_GT(Covered(rgba), size_t{kW * kH / 40}) << shipClass.folder;
+        EXPECT_EQ(Covered(rgba, kH / 2 + 2), 0u) << shipClass.folder;
     }
 }
 

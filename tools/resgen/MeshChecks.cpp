@@ -130,17 +130,17 @@ float SignedVolume(const XMeshInfo& m) {
     return static_cast<float>(v / 6);
 }
 
-void CheckShip(Checker& c, const ShipClassSpec& spec) {
-    if (const XFileInfo* f = c.File(spec.Hull())) {
+void CheckShip(Checker& c, const ShipClassSpec& shipClass) {
+    if (const XFileInfo* f = c.File(shipClass.Hull())) {
         const XMeshInfo& hull = f->meshes[0];
         Box b = BoundsOf(hull);
-        const float length = b.hi.x - b.lo.x, cells = spec.cells * kCellPitch;
-        if (!(b.lo.y < spec.Waterline() && spec.Waterline() < b.hi.y)) c.Bad(spec.Hull(), "does not reach through the waterline");
-        if (length < cells - 1.5f || length > cells + 3.0f) c.Bad(spec.Hull(), "length does not fit its cells");
-        if (std::fabs(b.lo.x + b.hi.x) > 3.0f) c.Bad(spec.Hull(), "not centred between its first and last cell");
-        if (SignedVolume(hull) <= 0) c.Bad(spec.Hull(), "faces wound inward");
+        const float length = b.hi.x - b.lo.x, cells = shipClass.cells * kCellPitch;
+        if (!(b.lo.y < shipClass.Waterline() && shipClass.Waterline() < b.hi.y)) c.Bad(shipClass.Hull(), "does not reach through the waterline");
+        if (length < cells - 1.5f || length > cells + 3.0f) c.Bad(shipClass.Hull(), "length does not fit its cells");
+        if (std::fabs(b.lo.x + b.hi.x) > 3.0f) c.Bad(shipClass.Hull(), "not centred between its first and last cell");
+        if (SignedVolume(hull) <= 0) c.Bad(shipClass.Hull(), "faces wound inward");
     }
-    for (const auto& m : spec.masts) {
+    for (const auto& m : shipClass.masts) {
         if (const XFileInfo* f = c.File(m.mast))
             if (Nearest(f->meshes[0], m.foot) > 0.5f) c.Bad(m.mast, "does not stand on its foot");
         if (const XFileInfo* f = c.File(m.stump)) {
@@ -149,7 +149,7 @@ void CheckShip(Checker& c, const ShipClassSpec& spec) {
                 c.Bad(m.stump, "is not a stub at its mast's foot");
         }
     }
-    for (const auto& flag : spec.flags) {
+    for (const auto& flag : shipClass.flags) {
         std::vector<std::string> frames;
         for (int k = 0; k < kFlagFrames; ++k) frames.push_back(FlagFrameName(flag, k));
         c.MorphSet(frames);
@@ -181,13 +181,13 @@ void CheckScenery(Checker& c, const std::string& name) {
 
 std::vector<std::string> ExpectedMeshNames() {
     std::vector<std::string> names;
-    for (const auto& spec : ShipClassSpecs()) {
-        names.push_back(spec.Hull());
-        for (const auto& m : spec.masts) {
+    for (const auto& shipClass : ShipClassSpecs()) {
+        names.push_back(shipClass.Hull());
+        for (const auto& m : shipClass.masts) {
             names.push_back(m.mast);
             names.push_back(m.stump);
         }
-        for (const auto& flag : spec.flags)
+        for (const auto& flag : shipClass.flags)
             for (int k = 0; k < kFlagFrames; ++k) names.push_back(FlagFrameName(flag, k));
     }
     for (const char* n : {"shot.x", "land.x", "castle.x"}) names.push_back(n);
@@ -205,7 +205,7 @@ int CheckMeshFiles(const ReadText& read, const Report& fail) {
         }
         c.Load(name, text);
     }
-    for (const auto& spec : ShipClassSpecs()) CheckShip(c, spec);
+    for (const auto& shipClass : ShipClassSpecs()) CheckShip(c, shipClass);
     c.MorphSet({kGullFrames[0], kGullFrames[1], kGullFrames[2]});
     if (const XFileInfo* f = c.File("gull_middle.x")) {
         Box b = BoundsOf(f->meshes[0]);

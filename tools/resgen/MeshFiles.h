@@ -20,7 +20,7 @@ struct MeshFile {
     MeshMaterial material;
 };
 
-std::vector<MeshFile> BuildShipMeshes(const ShipClassSpec& spec);
+std::vector<MeshFile> BuildShipMeshes(const ShipClassSpec& shipClass);
 std::vector<MeshFile> BuildSceneryMeshes(uint32_t seed);  // land.x, castle.x, shot.x
 std::vector<MeshFile> BuildGullMeshes();                  // gull_bottom.x, gull_middle.x, gull_top.x
 

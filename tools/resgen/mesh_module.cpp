@@ -15,7 +15,7 @@ std::vector<MeshFile> AllMeshes(uint32_t seed) {
     auto take = [&all](std::vector<MeshFile> files) {
         for (auto& f : files) all.push_back(std::move(f));
     };
-    for (const auto& spec : ShipClassSpecs()) take(BuildShipMeshes(spec));
+    for (const auto& shipClass : ShipClassSpecs()) take(BuildShipMeshes(shipClass));
     take(BuildSceneryMeshes(seed));
     take(BuildGullMeshes());
     return all;

@@ -47,7 +47,7 @@ void Shrouds(MeshRig& rig, const MeshHull& hull, const MastLine& m, float y, int
     }
 }
 
-ShipDesign Yacht(const ShipClassSpec& spec) {
+ShipDesign Yacht(const ShipClassSpec& shipClass) {
     ShipDesign d;
     HullParams& h = d.hull;
     h.length = 3.0f;
@@ -75,7 +75,7 @@ ShipDesign Yacht(const ShipClassSpec& spec) {
         out.AddSpar({{hull.X(sBow) + 0.35f, hull.Rail(sBow) - 0.05f, 0}, {hull.X(sBow) - 0.45f, hull.Rail(sBow) + 0.05f, 0}},
                     0.035f, 0.025f, 6, uv.spar);
     };
-    const Vec3 foot = spec.masts[0].foot, flag = spec.flags[0].attach;
+    const Vec3 foot = shipClass.masts[0].foot, flag = shipClass.flags[0].attach;
     d.masts.push_back({Through(foot, {flag.x, flag.y, 0}, 0.06f), 0.055f, 0.03f,
                        [](MeshRig& rig, const MastLine& m) {
                            const Vec3 aft{1, 0, 0}, fwd{-1, 0, 0};
@@ -96,7 +96,7 @@ ShipDesign Yacht(const ShipClassSpec& spec) {
     return d;
 }
 
-ShipDesign Carrack(const ShipClassSpec& spec) {
+ShipDesign Carrack(const ShipClassSpec& shipClass) {
     ShipDesign d;
     HullParams& h = d.hull;
     h.length = 7.0f;
@@ -112,8 +112,8 @@ ShipDesign Carrack(const ShipClassSpec& spec) {
     h.bowRake = 0.5f;
     h.tumblehome = 0.12f;
     h.castles = {{0.0f, 0.3f, 2.26f, 0.35f}, {0.8f, 1.0f, 1.78f, 0.3f}};
-    const auto& ft = spec.masts;
-    const auto& fl = spec.flags;
+    const auto& ft = shipClass.masts;
+    const auto& fl = shipClass.flags;
     d.masts.push_back({{ft[0].foot, {5.0f, 2.7f, 0}}, 0.075f, 0.04f, [](MeshRig& rig, const MastLine& m) {
         // Spritsail under the bowsprit's outer end.
         Vec3 yard = Lerp(m.foot, m.head, 0.75f);
@@ -144,7 +144,7 @@ ShipDesign Carrack(const ShipClassSpec& spec) {
     return d;
 }
 
-ShipDesign Galleon(const ShipClassSpec& spec) {
+ShipDesign Galleon(const ShipClassSpec& shipClass) {
     ShipDesign d;
     HullParams& h = d.hull;
     h.length = 10.6f;
@@ -160,8 +160,8 @@ ShipDesign Galleon(const ShipClassSpec& spec) {
     h.bowRake = 0.8f;
     h.tumblehome = 0.15f;
     h.castles = {{0.0f, 0.36f, 2.95f, 0.35f}, {0.0f, 0.15f, 3.55f, 0.3f}, {0.74f, 0.9f, 2.65f, 0.3f}};
-    const auto& ft = spec.masts;
-    const auto& fl = spec.flags;
+    const auto& ft = shipClass.masts;
+    const auto& fl = shipClass.flags;
     d.masts.push_back({{ft[0].foot, {7.4f, 3.45f, 0}}, 0.1f, 0.05f, [](MeshRig& rig, const MastLine& m) {
         Vec3 yard = Lerp(m.foot, m.head, 0.72f);
         MastLine hang{yard - Vec3{0, 1, 0}, yard};
@@ -202,7 +202,7 @@ ShipDesign Galleon(const ShipClassSpec& spec) {
     return d;
 }
 
-ShipDesign Galley(const ShipClassSpec& spec) {
+ShipDesign Galley(const ShipClassSpec& shipClass) {
     ShipDesign d;
     HullParams& h = d.hull;
     h.length = 14.4f;
@@ -218,8 +218,8 @@ ShipDesign Galley(const ShipClassSpec& spec) {
     h.bowRake = 0.3f;
     h.tumblehome = 0.05f;
     h.castles = {{0.0f, 0.12f, 1.9f, 0.25f}, {0.86f, 0.96f, 1.85f, 0.2f}};
-    const auto& ft = spec.masts;
-    const auto& fl = spec.flags;
+    const auto& ft = shipClass.masts;
+    const auto& fl = shipClass.flags;
     d.masts.push_back({Through(ft[0].foot, fl[0].attach), 0.11f, 0.05f, [](MeshRig& rig, const MastLine&) {
         rig.LateenSail({7.4f, 2.6f, -0.3f}, {0.8f, 8.2f, -0.3f}, {1.6f, 2.35f, -0.3f}, -0.45f, 0.06f);
     }});
@@ -265,12 +265,12 @@ ShipDesign Galley(const ShipClassSpec& spec) {
     return d;
 }
 
-ShipDesign DesignFor(const ShipClassSpec& spec) {
-    switch (spec.cells) {
-        case 1: return Yacht(spec);
-        case 2: return Carrack(spec);
-        case 3: return Galleon(spec);
-        default: return Galley(spec);
+ShipDesign DesignFor(const ShipClassSpec& shipClass) {
+    switch (shipClass.cells) {
+        case 1: return Yacht(shipClass);
+        case 2: return Carrack(shipClass);
+        case 3: return Galleon(shipClass);
+        default: return Galley(shipClass);
     }
 }
 
@@ -292,36 +292,36 @@ std::string FrameNameOf(const std::string& fileName) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-std::vector<MeshFile> BuildShipMeshes(const ShipClassSpec& spec) {
-    const ShipDesign d = DesignFor(spec);
+std::vector<MeshFile> BuildShipMeshes(const ShipClassSpec& shipClass) {
+    const ShipDesign d = DesignFor(shipClass);
     const ShipUv uv = ShipAtlasLayout();
-    const std::string texture = spec.folder + "0";
+    const std::string texture = shipClass.folder + "0";
     std::vector<MeshFile> files;
 
     MeshBuilder hullMesh;
     MeshHull hull(d.hull, uv);
     hull.Build(hullMesh);
     if (d.fittings) d.fittings(hullMesh, hull);
-    files.push_back(File(spec.Hull(), std::move(hullMesh), texture));
+    files.push_back(File(shipClass.Hull(), std::move(hullMesh), texture));
 
-    for (size_t i = 0; i < spec.masts.size() && i < d.masts.size(); ++i) {
+    for (size_t i = 0; i < shipClass.masts.size() && i < d.masts.size(); ++i) {
         const MastDesign& m = d.masts[i];
         MeshBuilder mast;
         MeshRig rig(mast, uv, d.hull.bowSign);
         rig.Pole(m.line, m.radiusFoot, m.radiusHead);
         if (m.rig) m.rig(rig, m.line);
         if (m.shroudsPerSide) Shrouds(rig, hull, m.line, m.shroudY, m.shroudsPerSide, -d.hull.bowSign);
-        files.push_back(File(spec.masts[i].mast, std::move(mast), texture));
+        files.push_back(File(shipClass.masts[i].mast, std::move(mast), texture));
         MeshBuilder stump;
         BuildStump(stump, m.line, m.radiusFoot, uv);
-        files.push_back(File(spec.masts[i].stump, std::move(stump), texture));
+        files.push_back(File(shipClass.masts[i].stump, std::move(stump), texture));
     }
-    for (size_t i = 0; i < spec.flags.size() && i < d.flags.size(); ++i)
+    for (size_t i = 0; i < shipClass.flags.size() && i < d.flags.size(); ++i)
         for (int frame = 0; frame < kFlagFrames; ++frame) {
             MeshBuilder flag;
-            BuildFlag(flag, spec.flags[i].attach, d.flags[i].length, d.flags[i].hoist, spec.flags[i].pennant,
+            BuildFlag(flag, shipClass.flags[i].attach, d.flags[i].length, d.flags[i].hoist, shipClass.flags[i].pennant,
                       frame, kFlagFrames, uv);
-            files.push_back(File(FlagFrameName(spec.flags[i], frame), std::move(flag), texture));
+            files.push_back(File(FlagFrameName(shipClass.flags[i], frame), std::move(flag), texture));
         }
     return files;
 }

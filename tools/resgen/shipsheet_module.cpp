@@ -21,12 +21,12 @@ bool GenerateShipSheet(Context& ctx) {
     ShipPreview preview(static_cast<int>(classes.size()) * kCell, looks * kCell);
     FontFace label("DejaVuSans-Bold.ttf", 14);
     for (size_t c = 0; c < classes.size(); ++c) {
-        const ShipClassSpec& spec = classes[c];
+        const ShipClassSpec& shipClass = classes[c];
         for (int look = 0; look < looks; ++look) {
-            std::vector<std::string> files = {spec.Hull()};
-            for (const ShipMastSpec& m : spec.masts) files.push_back(look < 2 ? m.mast : m.stump);
+            std::vector<std::string> files = {shipClass.Hull()};
+            for (const ShipMastSpec& m : shipClass.masts) files.push_back(look < 2 ? m.mast : m.stump);
             if (look < 2)
-                for (const ShipFlagSpec& f : spec.flags) files.push_back(FlagFrameName(f, 0));
+                for (const ShipFlagSpec& f : shipClass.flags) files.push_back(FlagFrameName(f, 0));
             for (const std::string& f : files) {
                 std::vector<uint8_t> bytes = ctx.ReadFile(f);
                 std::string error;
@@ -36,14 +36,14 @@ bool GenerateShipSheet(Context& ctx) {
                 }
             }
             int nation = look == 0 ? static_cast<int>(c) : static_cast<int>(c + 2) % kNations;
-            std::string atlasName = spec.folder + "/" + (look < 2 ? NationFileWord(nation) : "broken") + ".dds";
+            std::string atlasName = shipClass.folder + "/" + (look < 2 ? NationFileWord(nation) : "broken") + ".dds";
             TextureImage atlas;
             if (!DecodePicture(ctx.ReadFile(atlasName), atlasName, atlas)) {
                 ctx.Fail("ship sheet: cannot decode " + atlasName);
                 return false;
             }
             int x = static_cast<int>(c) * kCell, y = look * kCell;
-            preview.Draw(atlas, spec.Waterline(), x, y, kCell, kCell);
+            preview.Draw(atlas, shipClass.Waterline(), x, y, kCell, kCell);
             label.Draw(preview.Image(), x + 8.0f, y + 20.0f, atlasName, {0.1f, 0.1f, 0.15f, 1});
         }
     }
