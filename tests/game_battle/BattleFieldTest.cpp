@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "BattleTestSupport.h"
-
 #include <cmath>
 
-#include "game/Random.h"
+#include "BattleTestSupport.h"
 #include "game/BattleField.h"
 #include "game/Camera.h"
+#include "game/Random.h"
 
 namespace {
 
