@@ -1,0 +1,100 @@
+#include "game/HighScoreTable.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "framework/CLog.h"
+
+HighScoreTable::HighScoreTable(std::string path) : m_strPath(std::move(path))
+{
+    std::memset(m_Entries, 0, sizeof m_Entries);
+}
+
+void HighScoreTable::Load()
+{
+    std::FILE* file = std::fopen(m_strPath.c_str(), "rb");
+    if (file == nullptr) return;
+    std::fread(m_Entries, 1, kFileSize, file);
+    std::fclose(file);
+    for (HighScoreEntry& entry : m_Entries) {
+        entry.name[sizeof entry.name - 1] = 0;
+        if (entry.name[0] == 0) std::memset(&entry, 0, sizeof entry);
+    }
+}
+
+// The player's own entry wherever it stands, else the first empty one, else the lowest entry when
+// the points beat it; -1 when the win does not make the table.
+int HighScoreTable::FindEntryFor(const char* name, int points) const
+{
+    int firstEmpty = -1;
+    int lowest = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        const HighScoreEntry& entry = m_Entries[i];
+        if (entry.name[0] == 0) {
+            if (firstEmpty < 0) firstEmpty = i;
+            continue;
+        }
+        if (strcasecmp(entry.name, name) == 0) return i;
+        if (entry.score < m_Entries[lowest].score) lowest = i;
+    }
+    if (firstEmpty >= 0) return firstEmpty;
+    return static_cast<uint32_t>(points) > m_Entries[lowest].score ? lowest : -1;
+}
+
+bool HighScoreTable::AddWin(const char* name, int points)
+{
+    if (name != nullptr && name[0] != 0) {
+        const int i = FindEntryFor(name, points);
+        if (i >= 0) {
+            HighScoreEntry& entry = m_Entries[i];
+            if (entry.name[0] != 0 && strcasecmp(entry.name, name) == 0) {
+                entry.score += static_cast<uint32_t>(points);
+                entry.wins += 1;
+            } else {
+                std::memset(&entry, 0, sizeof entry);
+                std::strncpy(entry.name, name, sizeof entry.name - 1);
+                entry.score = static_cast<uint32_t>(points);
+                entry.wins = 1;
+            }
+        }
+    }
+    Sort();
+    return Save();
+}
+
+void HighScoreTable::Sort()
+{
+    for (int p = 0; p < kEntries - 1; ++p)
+        for (int j = p + 1; j < kEntries; ++j)
+            if (m_Entries[p].score < m_Entries[j].score) std::swap(m_Entries[p], m_Entries[j]);
+}
+
+bool HighScoreTable::Save() const
+{
+    const std::string temporary = m_strPath + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok) {
+        ok = std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize;
+        ok = std::fflush(file) == 0 && ok;
+        ok = fsync(fileno(file)) == 0 && ok;
+        ok = std::fclose(file) == 0 && ok;
+    }
+    ok = ok && std::rename(temporary.c_str(), m_strPath.c_str()) == 0;
+    if (!ok) {
+        if (file != nullptr) std::remove(temporary.c_str());
+        CLog::GetInstance()->Write(CLog::LEVEL_ERROR,
+            "WARNING: could not save the high scores to " + m_strPath + "; this run's wins are kept in memory only");
+    }
+    return ok;
+}
+
+const char* HighScoreTable::GetName(int i) const { return IsValid(i) ? m_Entries[i].name : nullptr; }
+
+uint32_t HighScoreTable::GetScore(int i) const { return IsValid(i) ? m_Entries[i].score : 0; }
+
+uint32_t HighScoreTable::GetWins(int i) const { return IsValid(i) ? m_Entries[i].wins : 0; }
