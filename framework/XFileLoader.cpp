@@ -86,7 +86,11 @@ bool ReadGeometry(DataReader& r, std::vector<D3DVERTEX>& vertices, std::vector<W
     // Indices are 16-bit: a mesh with more vertices cannot be drawn.
     if (!r.Dword(n) || n > 65536 || !r.Has(size_t(n) * 12)) return false;
     vertices.assign(n, D3DVERTEX{});
-    for (D3DVERTEX& v : vertices) r.Float(v.x), r.Float(v.y), r.Float(v.z);
+    for (D3DVERTEX& v : vertices) {
+        r.Float(v.x);
+        r.Float(v.y);
+        r.Float(v.z);
+    }
     DWORD faces = 0;
     if (!r.Dword(faces)) return false;
     std::vector<DWORD> face;
@@ -198,10 +202,15 @@ HRESULT ParseMesh(IDirectXFileData* object, CD3DFileBaseObject* parent) {
             ParseMeshMaterialList(data, mesh.get());
         } else if (IsType(data, TID_D3DRMMeshNormals)) {
             haveNormals = ReadPerVertex(data, vertices, 3, [](D3DVERTEX& v, const float* n) {
-                v.nx = n[0], v.ny = n[1], v.nz = n[2];
+                v.nx = n[0];
+                v.ny = n[1];
+                v.nz = n[2];
             }) || haveNormals;
         } else if (IsType(data, TID_D3DRMMeshTextureCoords)) {
-            ReadPerVertex(data, vertices, 2, [](D3DVERTEX& v, const float* uv) { v.tu = uv[0], v.tv = uv[1]; });
+            ReadPerVertex(data, vertices, 2, [](D3DVERTEX& v, const float* uv) {
+                v.tu = uv[0];
+                v.tv = uv[1];
+            });
         }
         return S_OK;
     });

@@ -312,7 +312,7 @@ HRESULT XTextReader::ReadValue(const XTemplate& t, XNode& node, bool topLevel, i
             if (n < 0 || static_cast<unsigned long long>(n) > static_cast<size_t>(end_ - p_))
                 return DXFILEERR_BADARRAYSIZE;
             count *= static_cast<unsigned long long>(n);
-            if (count > static_cast<size_t>(end_ - p_) + 1) return DXFILEERR_BADARRAYSIZE;
+            if (count > static_cast<size_t>(end_ - p_)) return DXFILEERR_BADARRAYSIZE;
         }
         for (unsigned long long e = 0; e < count; ++e) {
             HRESULT hr = m.prim == XPrim::Template ? ReadValue(*m.tmpl, node, false, depth + 1)
