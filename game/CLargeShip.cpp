@@ -3,9 +3,9 @@
 CLargeShip::CLargeShip(RenderContext* context, BattleField* field, const std::string& nationTexture)
     : CShip(context, field, "largeship\\largeship.x", nationTexture, "largeshipbroken") {
     Build(4, CVector3(0, -0.5f, 0), CVector3(0, 1.0f, 0), CVector3(0, -1.0f, 0));
-    static const MastSpec masts[] = {{"largeship\\mast01.x", 3.72f, 1.4f, "largeship\\mast01b.x"},
+    static const MastDesc masts[] = {{"largeship\\mast01.x", 3.72f, 1.4f, "largeship\\mast01b.x"},
                                      {"largeship\\mast02.x", 0.2f, 1.5f, "largeship\\mast02b.x"}};
-    static const FlagSpec flags[] = {{0, "largeship\\flag1_", 3.726f, 8.133f, 0.02f},
+    static const FlagDesc flags[] = {{0, "largeship\\flag1_", 3.726f, 8.133f, 0.02f},
                                      {1, "largeship\\flag2_", -0.09f, 9.328f, 0.004f}};
     Rig(context, masts, 2, flags, 2);
 }

@@ -333,14 +333,14 @@ void CShip::Build(unsigned int count, const CVector3& draughtVector, const CVect
     sinkVector = sink;
 }
 
-void CShip::Rig(RenderContext* context, const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs,
+void CShip::Rig(RenderContext* context, const MastDesc* mastDescs, int mastCount, const FlagDesc* flagDescs,
                int flagCount) {
     for (int i = 0; i < mastCount; ++i) {
-        masts[i] = new ShipPart(context, mastSpecs[i].mesh, CVector3(mastSpecs[i].footX, mastSpecs[i].footY, 0.0f));
-        stumps[i] = new ShipStump(context, mastSpecs[i].stump);
+        masts[i] = new ShipPart(context, mastDescs[i].mesh, CVector3(mastDescs[i].footX, mastDescs[i].footY, 0.0f));
+        stumps[i] = new ShipStump(context, mastDescs[i].stump);
     }
     for (int i = 0; i < flagCount; ++i) {
-        const FlagSpec& f = flagSpecs[i];
+        const FlagDesc& f = flagDescs[i];
         masts[f.mast]->AttachFlag(new ShipFlag(context, f.prefix, CVector3(f.x, f.y, f.z)));
     }
 }

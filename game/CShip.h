@@ -78,19 +78,19 @@ public:
     void PlayMastFall();
 
 protected:
-    struct MastSpec {
+    struct MastDesc {
         const char* mesh;
         float footX, footY;
         const char* stump;
     };
-    struct FlagSpec {
+    struct FlagDesc {
         int mast;
         const char* prefix;
         float x, y, z;
     };
     // The class's build: cell count, depth and sinking motion, then masts, stumps and flags.
     void Build(unsigned int count, const CVector3& draughtVector, const CVector3& pivot, const CVector3& sink);
-    void Rig(RenderContext* context, const MastSpec* mastSpecs, int mastCount, const FlagSpec* flagSpecs, int flagCount);
+    void Rig(RenderContext* context, const MastDesc* mastDescs, int mastCount, const FlagDesc* flagDescs, int flagCount);
 
     // Breaks mast i and shows its stump; a mast that fell away already is skipped.
     void BreakMast(int i);
