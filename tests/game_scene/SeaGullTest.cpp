@@ -1,0 +1,239 @@
+// The sea's grid and wave offsets, and the gulls' wing beat, paths and cries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../game_battle/RecordingDevice.h"
+#include "framework/CD3DFileFrame.h"
+#include "game/Camera.h"
+#include "game/Gull.h"
+#include "game/GlitterEmitter.h"
+#include "game/GullFlock.h"
+#include "game/Random.h"
+#include "game/RenderContext.h"
+#include "game/SeaSurface.h"
+
+namespace {
+
+void ExpectAt(const SeaVertex& v, const CVector3& p) {
+    EXPECT_NEAR(v.x, p.x, 1e-2f);
+    EXPECT_FLOAT_EQ(v.y, 0.0f);
+    EXPECT_NEAR(v.z, p.z, 1e-2f);
+}
+
+TEST(Sea, IndexListCoversEveryCellWithTwoTriangles) {
+    SeaSurface sea(10.0f, 300.0f);
+    EXPECT_EQ(sea.vertexCount, 800u);
+    EXPECT_EQ(sea.triangleCount * 3, 4446u);
+    const WORD first[6] = {0, 20, 1, 21, 1, 20};
+    const WORD last[6] = {778, 798, 779, 799, 779, 798};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(sea.indices[k], first[k]);
+        EXPECT_EQ(sea.indices[4440 + k], last[k]);
+    }
+    int highest = 0;
+    for (int k = 0; k < 4446; ++k) highest = std::max<int>(highest, sea.indices[k]);
+    EXPECT_EQ(highest, 799);
+}
+
+class SeaDraw : public testing::Test {
+protected:
+    void SetUp() override {
+        camera.SetViewport(640, 480);
+    }
+    RecordingDevice device;
+    RenderContext context{nullptr, &device, nullptr};
+    Camera camera;
+};
+
+TEST_F(SeaDraw, GridSpansTheViewFromTheNearCornersOut450) {
+    SeaSurface sea;
+    sea.Render(&context, &camera);
+    D3DVECTOR a, b, c, d;
+    camera.SeaCornerA(&a);
+    camera.SeaCornerB(&b);
+    camera.SeaCornerC(&c);
+    camera.SeaCornerD(&d);
+    ExpectAt(sea.vertices[0], a);
+    ExpectAt(sea.vertices[19], b);
+    ExpectAt(sea.vertices[780], CVector3(a) + CVector3(c) * 450.0f);
+    ExpectAt(sea.vertices[799], CVector3(b) + CVector3(d) * 450.0f);
+    // After the draws: the third layer's coordinates, 0.006 left of the reflection.
+    EXPECT_NEAR(sea.vertices[0].ru, sea.projected[0].u - 0.006f, 1e-5f);
+    EXPECT_FLOAT_EQ(sea.vertices[0].rv, sea.projected[0].v);
+    EXPECT_NEAR(sea.vertices[21].wu, sea.vertices[21].x / 15.0f, 1e-4f);
+    // The near edge maps into the reflection's picture, the far end towards its horizon.
+    EXPECT_NEAR(sea.projected[0].u, 0.0f, 0.05f);
+    EXPECT_NEAR(sea.projected[19].u, 1.0f, 0.05f);
+}
+
+TEST_F(SeaDraw, DarkUnderTheEyeBrightAtGrazingAngles) {
+    SeaSurface sea;
+    sea.Render(&context, &camera);
+    int brightest = 0;
+    for (DWORD k = 0; k < sea.vertexCount; ++k) {
+        EXPECT_EQ(sea.vertices[k].diffuse >> 24, 0xFFu);
+        brightest = std::max<int>(brightest, sea.vertices[k].diffuse & 0xFF);
+    }
+    EXPECT_GE(brightest, 240);
+    EXPECT_LE(brightest, 254);
+    EXPECT_GT(sea.vertices[790].diffuse & 0xFF, sea.vertices[10].diffuse & 0xFF) << "the far row grazes";
+
+    camera.Rotate(10.0f, 0.0f, true);  // straight down
+    sea.Render(&context, &camera);
+    int darkest = 255;
+    for (DWORD k = 0; k < sea.vertexCount; ++k) darkest = std::min<int>(darkest, sea.vertices[k].diffuse & 0xFF);
+    EXPECT_GE(darkest, 31);
+    EXPECT_LE(darkest, 33);
+}
+
+TEST_F(SeaDraw, StatesComeBackAndNoWaveTextureStays) {
+    SeaSurface sea;
+    sea.Render(&context, &camera);
+    for (const auto& s : device.stageStates) EXPECT_EQ(s.second, 0u) << "stage " << s.first.first << " state " << s.first.second;
+    EXPECT_EQ(device.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE], 0u);
+    EXPECT_EQ(device.textures[1], nullptr);
+}
+
+TEST(Sea, WaveLayersScrollApartWithoutWrapping) {
+    Camera camera;
+    SeaSurface sea;
+    for (int i = 0; i < 1000; ++i) sea.Update(&camera, 0.01f);
+    EXPECT_NEAR(sea.layer1Offset.u, 3.2f, 1e-3f);
+    EXPECT_NEAR(sea.layer1Offset.v, -2.4f, 1e-3f);
+    EXPECT_NEAR(sea.layer2Offset.u, -4.0f, 1e-3f);
+    EXPECT_NEAR(sea.layer2Offset.v, 1.2f, 1e-3f);
+    EXPECT_FALSE(sea.glitter->particles.empty());
+}
+
+TEST(Gulls, WingsStepEveryTenthOfASecondThroughTheBeat) {
+    Random::Seed(1);
+    Gull gull;
+    XModel none[3];  // empty key frames: the beat still counts
+    gull.Update(none, 0.0f);
+    struct Step {
+        float dt;
+        int k0, k1, k2;
+    } steps[] = {{0.25f, 0, 1, 2},    // no step yet: the clock was 0
+                 {0.25f, 2, 1, 0},    // up twice, halfway into the step down from the top
+                 {0.35f, 0, 1, 2},    // down twice: a frame steps by the clock before it
+                 {0.0f, 0, 1, 2}};    // the 0.35 s step: a whole beat of four steps
+    for (const Step& s : steps) {
+        gull.Update(none, s.dt);
+        EXPECT_EQ(gull.k0, s.k0);
+        EXPECT_EQ(gull.k1, s.k1);
+        EXPECT_EQ(gull.k2, s.k2);
+    }
+}
+
+D3DVERTEX* FirstVertices(XModel& model, DWORD* count) {
+    D3DVERTEX* v = nullptr;
+    WORD* indices = nullptr;
+    DWORD indexCount = 0;
+    *count = 0;
+    if (model.m_pRoot) model.m_pRoot->GetMeshData(nullptr, &v, count, &indices, &indexCount);
+    return v;
+}
+
+TEST(Gulls, WingsStandHalfwayBetweenTopAndMiddleAfterHalfASecond) {
+    XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
+    Random::Seed(2);
+    GullFlock flock;
+    Gull& gull = *flock.gulls[0];
+    gull.Update(flock.keyframes, 0.25f);
+    gull.Update(flock.keyframes, 0.25f);
+    ASSERT_EQ(gull.k0, 2);
+    DWORD n = 0, nTop = 0, nMiddle = 0;
+    D3DVERTEX* v = FirstVertices(gull.model, &n);
+    D3DVERTEX* top = FirstVertices(flock.keyframes[2], &nTop);
+    D3DVERTEX* middle = FirstVertices(flock.keyframes[1], &nMiddle);
+    ASSERT_TRUE(v && top && middle) << "the generated gull meshes";
+    ASSERT_EQ(n, nTop);
+    float moved = 0.0f;
+    for (DWORD i = 0; i < n; ++i) {
+        EXPECT_NEAR(v[i].y, (top[i].y + middle[i].y) / 2.0f, 1e-3f) << i;
+        moved = std::max(moved, std::fabs(top[i].y - middle[i].y));
+    }
+    EXPECT_GT(moved, 0.05f) << "the key frames differ, so the halfway check means something";
+}
+
+TEST(Gulls, PathMovesOnByFourSecondSegmentsAndLooksAcrossTheirEnds) {
+    Random::Seed(3);
+    GullPath path;
+    path.Init();
+    const D3DVECTOR secondTarget = path.next.B;
+    const D3DVECTOR p = path.Advance(9.0f);
+    EXPECT_FLOAT_EQ(path.t, 0.25f);
+    EXPECT_FLOAT_EQ(path.current.A.x, secondTarget.x) << "two new targets were picked";
+    const D3DVECTOR expected = path.current.Point(0.25f);
+    EXPECT_FLOAT_EQ(p.x, expected.x);
+    path.t = 0.97f;
+    const CVector3 heading = path.Heading();
+    const CVector3 wanted = CVector3(path.next.Point(0.02f)) - CVector3(path.current.Point(0.97f));
+    EXPECT_NEAR(heading.x, wanted.x, 1e-4f);
+    EXPECT_NEAR(heading.z, wanted.z, 1e-4f);
+    // Every point stays within the flock's box: the spline overshoots a little only.
+    for (int i = 0; i < 2000; ++i) {
+        const D3DVECTOR q = path.Advance(0.05f);
+        EXPECT_LT(std::fabs(q.x), 200.0f);
+        EXPECT_LT(std::fabs(q.z), 200.0f);
+        EXPECT_GT(q.y, 0.0f);
+        EXPECT_LT(q.y, 60.0f);
+    }
+}
+
+TEST(Gulls, SegmentStartsAtAAndEndsAtB) {
+    const GullPathSegment s{{1, 20, 2}, {30, 25, -4}, {-100, 0, 0}, {0, 0, 100}};
+    const D3DVECTOR a = s.Point(0.0f), b = s.Point(1.0f);
+    EXPECT_NEAR(a.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.x, 30.0f, 1e-4f);
+    EXPECT_NEAR(b.z, -4.0f, 1e-4f);
+}
+
+TEST(Gulls, TargetTriesGiveUpAfterTenAndKeepTheLast) {
+    const D3DVECTOR from{0, 25, 0}, heading{100, 0, 0};
+    std::vector<int> script;
+    for (int i = 0; i < 9; ++i) script.insert(script.end(), {10000, 10000, 0});  // x -100: behind
+    script.insert(script.end(), {10000, 10000, 5000});                         // x -50: behind too
+    for (int i = 0; i < 9; ++i) script.insert(script.end(), {10000, 20000});    // heading +x: away from it
+    script.insert(script.end(), {20000, 10000});                                // +z: across
+    Random::Script(script);
+    D3DVECTOR target, newHeading;
+    Gull::PickTarget(from, heading, &target, &newHeading);
+    EXPECT_EQ(Random::ScriptedLeft(), 0u);
+    EXPECT_FLOAT_EQ(target.x, -50.0f);
+    EXPECT_FLOAT_EQ(target.y, 25.0f);
+    EXPECT_FLOAT_EQ(newHeading.z, 100.0f);
+    EXPECT_FLOAT_EQ(newHeading.y, 0.0f);
+
+    Random::Script({10000, 20000, 20000, 10000, 20000, 99});  // ahead at once, heading ahead at once
+    Gull::PickTarget(from, heading, &target, &newHeading);
+    EXPECT_EQ(Random::ScriptedLeft(), 1u);
+    EXPECT_FLOAT_EQ(target.x, 100.0f);
+    EXPECT_FLOAT_EQ(target.y, 30.0f);
+    EXPECT_FLOAT_EQ(newHeading.x, 100.0f);
+    Random::Seed(4);
+}
+
+TEST(Gulls, OneCryPerElapsedTimerWhateverTheFrameLength) {
+    Random::Seed(5);
+    GullFlock flock;
+    EXPECT_GE(flock.cryTimer, 0.5f);
+    EXPECT_LE(flock.cryTimer, 3.5f);
+    std::vector<std::string> cries;
+    flock.playCue = [&cries](const char* name) { cries.push_back(name); };
+    flock.cryTimer = 0.0005f;
+    Random::Script({0, 7});  // the next delay, then the cry
+    flock.Update(0.001f);    // too short for any gull to pick a new target
+    ASSERT_EQ(cries.size(), 1u);
+    EXPECT_EQ(cries[0], "Gulls3");
+    EXPECT_FLOAT_EQ(flock.cryTimer, 0.5f);
+    flock.Update(0.4f);
+    EXPECT_EQ(cries.size(), 1u);
+    flock.Update(30.0f);
+    EXPECT_EQ(cries.size(), 2u) << "a long frame cries once";
+}
+
+}  // namespace
