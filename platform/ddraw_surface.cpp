@@ -248,7 +248,7 @@ HRESULT DirectDrawSurface::GetSurfaceDesc(LPDDSURFACEDESC2 desc) {
 HRESULT DirectDrawSurface::IsLost() { return GFX_LOST() ? DDERR_SURFACELOST : DD_OK; }
 HRESULT DirectDrawSurface::Restore() { return GFX_LOST() ? DDERR_SURFACELOST : DD_OK; }
 
-HRESULT DirectDrawSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE) {
+HRESULT DirectDrawSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE) {
     if (GFX_LOST()) return DDERR_SURFACELOST;
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
     if (IsDepth()) return DDERR_CANTLOCKSURFACE;
@@ -260,6 +260,7 @@ HRESULT DirectDrawSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDL
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = pixels_.data() + static_cast<size_t>(area.top) * pitch_ + area.left * GlBytesPerPixel(format_);
     locked_ = true;
+    lockedReadOnly_ = (flags & DDLOCK_READONLY) != 0;
     return DD_OK;
 }
 
@@ -267,8 +268,8 @@ HRESULT DirectDrawSurface::Unlock(LPRECT) {
     if (GFX_LOST()) return DDERR_SURFACELOST;
     if (!locked_) return DDERR_NOTLOCKED;
     locked_ = false;
-    Top()->cpuDirty_ = true;
-    if (GlContext::Existing()) Texture();
+    // Uploaded when next drawn with or into: callers lock level after level, or pixel after pixel.
+    if (!lockedReadOnly_) Top()->cpuDirty_ = true;
     return DD_OK;
 }
 

@@ -88,6 +88,7 @@ private:
     DDPIXELFORMAT format_{};
     std::vector<uint8_t> pixels_;
     bool locked_ = false;
+    bool lockedReadOnly_ = false;
     bool cpuDirty_ = true;   // the GL texture lacks the CPU pixels (top level: of any level)
     bool gpuNewer_ = false;  // rendered into since the CPU pixels were last read
 
