@@ -1,0 +1,125 @@
+#include "game/GameSettings.h"
+
+#include <algorithm>
+
+#include "framework/CLog.h"
+#include "framework/DeviceEnumerator.h"
+#include "game/SoundCues.h"
+#include "platform/win32.h"
+
+const VideoMode GameSettings::kDefaultMode = {800, 600, 32};
+
+namespace {
+
+void Warn(const std::string& text) { CLog::GetInstance()->Write(CLog::LEVEL_ERROR, "WARNING: " + text); }
+
+// The first child element of that name, made when missing.
+TiXmlElement* ChildOf(TiXmlElement* parent, const char* name)
+{
+    TiXmlElement* child = parent->FirstChildElement(name);
+    if (child == nullptr) child = parent->LinkEndChild(new TiXmlElement(name))->ToElement();
+    return child;
+}
+
+}  // namespace
+
+bool GameSettings::LoadSettings(const std::string& exeDir, DeviceEnumerator& enumerator)
+{
+    enumerator.Enumerate();
+    return LoadSettings(exeDir, ModesOf(enumerator));
+}
+
+std::vector<VideoMode> GameSettings::ModesOf(const DeviceEnumerator& enumerator)
+{
+    std::vector<VideoMode> modes;
+    const auto& devices = enumerator.m_Adapter.devices;
+    if (devices.empty()) return modes;
+    for (const DisplayModeInfo& mode : devices.front().modes)
+        modes.push_back({mode.desc.dwWidth, mode.desc.dwHeight, mode.desc.ddpfPixelFormat.dwRGBBitCount});
+    return modes;
+}
+
+bool GameSettings::LoadSettings(const std::string& exeDir, const std::vector<VideoMode>& modes)
+{
+    const std::string settingsPath = PlatformResolvePath((exeDir + "\\settings.xml").c_str());
+    const bool loaded = m_Xml.Load(settingsPath);
+    m_strError.clear();
+    if (!loaded) {
+        m_strError = "ERROR: cannot read the settings file " + settingsPath + "; the game cannot start without it";
+        CLog::GetInstance()->Write(CLog::LEVEL_ERROR, m_strError);
+    }
+    m_Xml.Navigate("/");
+    WriteVideoModes(PlatformResolvePath((exeDir + "\\videomodes.xml").c_str()), modes);
+
+    m_Xml.Navigate("video");
+    const int id = m_Xml.GetInt("videomode");
+    if (id >= 0 && static_cast<size_t>(id) < modes.size()) {
+        m_Mode = modes[id];
+    } else {
+        m_Mode = kDefaultMode;
+        if (loaded)
+            Warn("display mode " + std::to_string(id) + " is not among the " + std::to_string(modes.size()) +
+                 " listed modes; using 800 x 600 x 32");
+    }
+    m_Xml.Navigate("/");
+    return loaded;
+}
+
+bool GameSettings::WriteVideoModes(const std::string& path, const std::vector<VideoMode>& modes)
+{
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    TiXmlElement* video = document.LinkEndChild(new TiXmlElement("Video"))->ToElement();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        TiXmlElement* mode = new TiXmlElement("Mode");
+        mode->SetAttribute("id", static_cast<int>(i));
+        mode->SetAttribute("width", static_cast<int>(modes[i].width));
+        mode->SetAttribute("height", static_cast<int>(modes[i].height));
+        mode->SetAttribute("colordepth", static_cast<int>(modes[i].bits));
+        video->LinkEndChild(mode);
+    }
+    return document.SaveFile(path.c_str());
+}
+
+bool GameSettings::WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume)
+{
+    TiXmlDocument document;
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr) return false;
+    TiXmlElement* root = document.RootElement();
+    ChildOf(ChildOf(root, "video"), "videomode")->SetAttribute("value", modeId);
+    TiXmlElement* scene = ChildOf(root, "sceneparams");
+    ChildOf(scene, "musicvolume")->SetAttribute("value", musicVolume);
+    ChildOf(scene, "soundvolume")->SetAttribute("value", soundVolume);
+    return document.SaveFile(path.c_str());
+}
+
+int GameSettings::ReadVolume(const char* name)
+{
+    m_Xml.Navigate("/sceneparams");
+    const int value = std::clamp(m_Xml.GetInt(name), 0, kMaxVolume);
+    m_Xml.Navigate("/");
+    return value;
+}
+
+int GameSettings::GetMusicVolume() { return ReadVolume("musicvolume"); }
+
+int GameSettings::GetSoundVolume() { return ReadVolume("soundvolume"); }
+
+void GameSettings::ApplyVolumes(SoundCues& cues)
+{
+    cues.SetMusicVolume(static_cast<float>(GetMusicVolume()) * 0.001f);
+    cues.SetEffectsVolume(static_cast<float>(GetSoundVolume()) * 0.001f);
+}
+
+MelkVFS::SFilterSettings GameSettings::GetFilterSettings()
+{
+    MelkVFS::SFilterSettings settings = MelkVFS::SFilterSettings::Defaults();
+    if (m_Xml.Navigate("/vfs")) {
+        if (const char* key = m_Xml.GetString("xorkey"); key != nullptr && !settings.SetXorKey(key))
+            Warn("the archive key in the settings is not 1 to 64 characters; using the built-in one");
+        if (const char* table = m_Xml.GetString("paramtable"); table != nullptr && !settings.SetScrambleTable(table))
+            Warn("the archive parameter table in the settings is not 32 hexadecimal digits; using the built-in one");
+    }
+    m_Xml.Navigate("/");
+    return settings;
+}

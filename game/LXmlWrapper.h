@@ -1,0 +1,36 @@
+// A TinyXML document with a current node, walked by paths of element names ("/", "video",
+// "/sceneparams/musicvolume"); values are read from the "value" attribute of a named child.
+#pragma once
+
+#include <string>
+
+#include <tinyxml.h>
+
+class LXmlWrapper {
+public:
+    LXmlWrapper() = default;
+    virtual ~LXmlWrapper() = default;
+    LXmlWrapper(const LXmlWrapper&) = delete;
+    LXmlWrapper& operator=(const LXmlWrapper&) = delete;
+
+    // Reads and parses a native path; the current node is the document afterwards.
+    bool Load(const std::string& path);
+    // A path starting with '\' or '/' starts at the document element, else at the current node;
+    // each segment moves to the first child element of that name. True when a node is left; an
+    // empty path changes nothing and returns false.
+    bool Navigate(const std::string& path);
+    // The "value" attribute of the current node's first child element of that name, read as a
+    // decimal integer (leading digits, 0 for text that is no number, clamped to the int range);
+    // 0 when there is no such element or attribute.
+    int GetInt(const char* name) const;
+    // The same attribute as text, null when missing.
+    const char* GetString(const char* name) const;
+
+    TiXmlDocument& GetDocument() { return m_Document; }
+
+private:
+    const TiXmlElement* Child(const char* name) const;
+
+    TiXmlDocument m_Document;
+    TiXmlNode* m_pCurrent = &m_Document;
+};

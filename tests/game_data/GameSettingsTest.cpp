@@ -1,0 +1,238 @@
+// The settings and video-mode files: paths through the document, the mode chosen by id with its
+// fallback, clamped volumes, the archive's decoding values, and files written and read back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "framework/DeviceEnumerator.h"
+#include "game/GameSettings.h"
+#include "platform/gfx_testing.h"
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) { TempFolder::Write(path, text.data(), text.size()); }
+
+std::string ReadText(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = TempFolder::Read(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string Settings(const std::string& mode, const std::string& music, const std::string& sound,
+    const std::string& extra = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<anyroot>\n  <video><videomode value=\"" + mode +
+           "\"/></video>\n  <sceneparams><musicvolume value=\"" + music + "\"/><soundvolume value=\"" + sound +
+           "\"/></sceneparams>\n" + extra + "</anyroot>\n";
+}
+
+const std::vector<VideoMode> kThreeModes = {{640, 480, 16}, {640, 480, 32}, {800, 600, 16}};
+
+TEST(LXmlWrapper, NavigateAndGetInt)
+{
+    TempFolder folder("xml_paths");
+    WriteText(folder.File("s.xml"),
+        "<r><video><videomode value=\"7\"/><text>words</text></video><n value=\"abc\"/><m value=\" -12x\"/>"
+        "<big value=\"99999999999\"/><novalue/></r>");
+    LXmlWrapper xml;
+    ASSERT_TRUE(xml.Load(folder.File("s.xml")));
+
+    EXPECT_FALSE(xml.Navigate(""));
+    EXPECT_TRUE(xml.Navigate("/"));
+    EXPECT_EQ(xml.GetInt("n"), 0) << "text that is no number";
+    EXPECT_EQ(xml.GetInt("m"), -12);
+    EXPECT_EQ(xml.GetInt("big"), 2147483647);
+    EXPECT_EQ(xml.GetInt("novalue"), 0);
+    EXPECT_EQ(xml.GetInt("missing"), 0);
+    EXPECT_TRUE(xml.Navigate("video"));  // relative to the document element
+    EXPECT_EQ(xml.GetInt("videomode"), 7);
+    EXPECT_EQ(xml.GetInt("text"), 0);
+    EXPECT_TRUE(xml.Navigate("\\video//"));  // either separator, empty segments skipped
+    EXPECT_EQ(xml.GetInt("videomode"), 7);
+    EXPECT_TRUE(xml.Navigate("/video/videomode"));
+    EXPECT_EQ(xml.GetInt("videomode"), 0) << "now at the element itself";
+
+    EXPECT_FALSE(xml.Navigate("/video/nothing"));
+    EXPECT_EQ(xml.GetInt("videomode"), 0);
+    EXPECT_FALSE(xml.Navigate("video")) << "no current node: a relative path finds nothing";
+    EXPECT_TRUE(xml.Navigate("/"));
+
+    EXPECT_FALSE(xml.Load(folder.File("none.xml")));
+    WriteText(folder.File("broken.xml"), "<r><video></r>");
+    EXPECT_FALSE(xml.Load(folder.File("broken.xml")));
+}
+
+TEST(GameSettings, TheModeIdPicksAListedModeAndVideoModesIsRewritten)
+{
+    TempFolder folder("settings_modes");
+    WriteText(folder.File("videomodes.xml"), "stale");
+    WriteText(folder.File("settings.xml"), Settings("2", "500", "1000"));
+    GameSettings settings;
+    ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    EXPECT_EQ(settings.GetMode().width, 800u);
+    EXPECT_EQ(settings.GetMode().height, 600u);
+    EXPECT_EQ(settings.GetMode().bits, 16u);
+    EXPECT_EQ(ReadText(folder.File("videomodes.xml")),
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+        "<Video>\n"
+        "    <Mode id=\"0\" width=\"640\" height=\"480\" colordepth=\"16\" />\n"
+        "    <Mode id=\"1\" width=\"640\" height=\"480\" colordepth=\"32\" />\n"
+        "    <Mode id=\"2\" width=\"800\" height=\"600\" colordepth=\"16\" />\n"
+        "</Video>\n");
+    EXPECT_TRUE(settings.GetXml().Navigate("video")) << "left at the document element";
+}
+
+TEST(GameSettings, ModeIdsThatMatchNoModeFallBackTo800x600x32)
+{
+    struct Case {
+        const char* id;
+        std::vector<VideoMode> modes;
+        VideoMode expected;
+    };
+    const Case cases[] = {
+        {"0", kThreeModes, {640, 480, 16}},
+        {"abc", kThreeModes, {640, 480, 16}},  // reads as 0
+        {"3", kThreeModes, {800, 600, 32}},
+        {"-1", kThreeModes, {800, 600, 32}},
+        {"99999999999", kThreeModes, {800, 600, 32}},
+        {"0", {}, {800, 600, 32}},  // no hardware device
+    };
+    TempFolder folder("settings_fallback");
+    for (const Case& c : cases) {
+        WriteText(folder.File("settings.xml"), Settings(c.id, "0", "0"));
+        GameSettings settings;
+        EXPECT_TRUE(settings.LoadSettings(folder.Path().string(), c.modes));
+        EXPECT_EQ(settings.GetMode().width, c.expected.width) << c.id;
+        EXPECT_EQ(settings.GetMode().height, c.expected.height) << c.id;
+        EXPECT_EQ(settings.GetMode().bits, c.expected.bits) << c.id;
+    }
+}
+
+TEST(GameSettings, VolumesAreClampedToThousandths)
+{
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {{"500", 500}, {"0", 0}, {"1000", 1000}, {"abc", 0}, {"-5", 0}, {"1500", 1000},
+        {"-99999999999", 0}, {"99999999999", 1000}};
+    TempFolder folder("settings_volumes");
+    for (const Case& c : cases) {
+        WriteText(folder.File("settings.xml"), Settings("0", c.value, c.value));
+        GameSettings settings;
+        ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+        EXPECT_EQ(settings.GetMusicVolume(), c.expected) << c.value;
+        EXPECT_EQ(settings.GetSoundVolume(), c.expected) << c.value;
+    }
+    WriteText(folder.File("settings.xml"), "<s><video/></s>");
+    GameSettings settings;
+    ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    EXPECT_EQ(settings.GetMusicVolume(), 0) << "a missing element reads as 0";
+    EXPECT_EQ(settings.GetMode().width, 640u);
+}
+
+TEST(GameSettings, AMissingSettingsFileFailsWithAnErrorYetWritesTheModes)
+{
+    TempFolder folder("settings_missing");
+    GameSettings settings;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.GetError().rfind("ERROR: cannot read the settings file ", 0), 0u) << settings.GetError();
+    EXPECT_NE(logged.find(settings.GetError()), std::string::npos) << logged;
+    EXPECT_NE(ReadText(folder.File("videomodes.xml")).find("<Mode id=\"2\""), std::string::npos);
+    EXPECT_EQ(settings.GetMusicVolume(), 0);
+    EXPECT_EQ(settings.GetMode().width, 640u) << "id 0";
+
+    WriteText(folder.File("settings.xml"), "<settings><video>");  // unparsable
+    EXPECT_FALSE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    WriteText(folder.File("settings.xml"), Settings("1", "1", "2"));
+    EXPECT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    EXPECT_EQ(settings.GetError(), "");
+}
+
+TEST(GameSettings, WritingSettingsChangesOnlyTheThreeValues)
+{
+    TempFolder folder("settings_write");
+    const std::string path = folder.File("settings.xml");
+    WriteText(path, Settings("2", "800", "1000", "  <!-- keep me -->\n  <other value=\"x\" extra=\"y\"/>\n"));
+    ASSERT_TRUE(GameSettings::WriteSettings(path, 1, 250, 0));
+    GameSettings settings;
+    ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    EXPECT_EQ(settings.GetMode().bits, 32u) << "id 1";
+    EXPECT_EQ(settings.GetMusicVolume(), 250);
+    EXPECT_EQ(settings.GetSoundVolume(), 0);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("<anyroot>"), std::string::npos);
+    EXPECT_NE(text.find("<!-- keep me -->"), std::string::npos);
+    EXPECT_NE(text.find("<other value=\"x\" extra=\"y\" />"), std::string::npos);
+    EXPECT_NE(text.find("encoding=\"utf-8\""), std::string::npos);
+
+    // Elements missing from the file are made; a file that is not there is not.
+    WriteText(path, "<settings/>");
+    ASSERT_TRUE(GameSettings::WriteSettings(path, 0, 1000, 500));
+    ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+    EXPECT_EQ(settings.GetMusicVolume(), 1000);
+    EXPECT_EQ(settings.GetSoundVolume(), 500);
+    EXPECT_FALSE(GameSettings::WriteSettings(folder.File("absent.xml"), 0, 0, 0));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("absent.xml")));
+}
+
+TEST(GameSettings, TheArchiveValuesComeFromTheSettingsWhenValid)
+{
+    TempFolder folder("settings_vfs");
+    const MelkVFS::SFilterSettings defaults = MelkVFS::SFilterSettings::Defaults();
+    struct Case {
+        const char* extra;
+        std::string key;
+        bool defaultTable;
+    };
+    const Case cases[] = {
+        {"", defaults.xorKey, true},
+        {"<vfs><xorkey value=\"sesame\"/><paramtable value=\"00112233445566778899aabbccddeeff\"/></vfs>", "sesame",
+            false},
+        {"<vfs><xorkey value=\"\"/><paramtable value=\"0011\"/></vfs>", defaults.xorKey, true},
+    };
+    for (const Case& c : cases) {
+        WriteText(folder.File("settings.xml"), Settings("0", "0", "0", c.extra));
+        GameSettings settings;
+        ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), kThreeModes));
+        testing::internal::CaptureStderr();
+        const MelkVFS::SFilterSettings read = settings.GetFilterSettings();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read.xorKey, c.key) << c.extra;
+        if (c.defaultTable) {
+            EXPECT_EQ(read.scramble, defaults.scramble) << c.extra;
+        } else {
+            EXPECT_EQ(read.scramble[0], 0x00);
+            EXPECT_EQ(read.scramble[1], 0x11);
+            EXPECT_EQ(read.scramble[15], 0xFF);
+        }
+        EXPECT_EQ(logged.find(defaults.xorKey), std::string::npos) << "the key is never logged";
+        EXPECT_TRUE(settings.GetXml().Navigate("video"));
+    }
+}
+
+TEST(GameSettings, TheModesComeFromTheEnumeratedDevice)
+{
+    PlatformGfxProfile profile = PlatformDefaultGfxProfile();
+    profile.modes = {{640, 480, 16}, {1280, 1024, 32}, {640, 480, 32}, {800, 600, 16}};
+    PlatformSetGfxProfile(profile);
+    TempFolder folder("settings_enum");
+    WriteText(folder.File("settings.xml"), Settings("2", "0", "0"));
+    DeviceEnumerator enumerator;
+    GameSettings settings;
+    EXPECT_TRUE(settings.LoadSettings(folder.Path().string(), enumerator));
+    PlatformSetGfxProfile(PlatformDefaultGfxProfile());
+    EXPECT_EQ(settings.GetMode().width, 800u);
+    EXPECT_EQ(settings.GetMode().bits, 16u);
+    const std::string modes = ReadText(folder.File("videomodes.xml"));
+    EXPECT_NE(modes.find("<Mode id=\"2\" width=\"800\" height=\"600\" colordepth=\"16\" />"), std::string::npos)
+        << modes;
+    EXPECT_EQ(modes.find("1280"), std::string::npos);
+}
+
+}  // namespace
