@@ -376,6 +376,8 @@ typedef enum _D3DTRANSFORMSTATETYPE {
     D3DTRANSFORMSTATE_PROJECTION = 3,
 } D3DTRANSFORMSTATETYPE;
 
+// D3DLIGHTSTATE_MATERIAL takes a material handle; 0 means no material, and lit geometry is then
+// lit as a white material (diffuse and ambient 1).
 typedef enum _D3DLIGHTSTATETYPE {
     D3DLIGHTSTATE_MATERIAL = 1,
     D3DLIGHTSTATE_AMBIENT = 2,

@@ -36,7 +36,7 @@ void PlatformInjectSurfaceLost(int n);
 // as RGBA8 rows, top row first. False when the surface has no image or no GL context exists.
 bool PlatformReadSurfacePixels(IDirectDrawSurface4* surface, int* width, int* height, std::vector<uint8_t>* rgba);
 
-// The back buffer of the most recently created primary surface.
+// The most recently created back buffer: a flipping primary's, or a plain surface made for 3D.
 bool PlatformReadBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba);
 
 // Writes RGBA8 rows (top row first) as a PNG file.

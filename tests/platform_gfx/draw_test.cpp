@@ -1,6 +1,7 @@
 // Geometry: transforms, depth, culling, lighting and pre-transformed vertices at exact pixels.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "gfx_fixture.h"
 
@@ -245,4 +246,96 @@ TEST_F(GfxTest, GlyphQuadSamplesEveryTexelExactlyWithLinearFiltering) {
         }
     EXPECT_TRUE(Near(Pixel(19, 30), kBlack));
     EXPECT_TRUE(Near(Pixel(24, 33), kBlack));
+}
+
+struct SubmitCase {
+    const char* name;
+    std::function<HRESULT(IDirect3DDevice3*, D3DTLVERTEX*)> draw;
+};
+
+TEST_F(GfxTest, EverySubmissionPathDrawsTheSameTriangle) {
+    auto strided = [](D3DTLVERTEX* v) {
+        D3DDRAWPRIMITIVESTRIDEDDATA data;
+        std::memset(&data, 0, sizeof data);
+        data.position = {&v[0].sx, sizeof(D3DTLVERTEX)};
+        data.diffuse = {&v[0].color, sizeof(D3DTLVERTEX)};
+        data.specular = {&v[0].specular, sizeof(D3DTLVERTEX)};
+        data.textureCoords[0] = {&v[0].tu, sizeof(D3DTLVERTEX)};
+        return data;
+    };
+    static WORD indices[3] = {2, 1, 0};
+    const SubmitCase cases[] = {
+        {"draw primitive", [](IDirect3DDevice3* d, D3DTLVERTEX* v) {
+             return d->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, 0);
+         }},
+        {"begin, vertices, end", [](IDirect3DDevice3* d, D3DTLVERTEX* v) {
+             HRESULT hr = d->Begin(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, 0);
+             for (int i = 0; i < 3 && hr >= 0; ++i) hr = d->Vertex(&v[i]);
+             return hr < 0 ? hr : d->End(0);
+         }},
+        {"begin indexed, indices, end", [](IDirect3DDevice3* d, D3DTLVERTEX* v) {
+             HRESULT hr = d->BeginIndexed(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 3, 0);
+             for (int i = 0; i < 3 && hr >= 0; ++i) hr = d->Index(static_cast<WORD>(i));
+             return hr < 0 ? hr : d->End(0);
+         }},
+        {"strided", [strided](IDirect3DDevice3* d, D3DTLVERTEX* v) {
+             D3DDRAWPRIMITIVESTRIDEDDATA data = strided(v);
+             return d->DrawPrimitiveStrided(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &data, 3, 0);
+         }},
+        {"indexed strided", [strided](IDirect3DDevice3* d, D3DTLVERTEX* v) {
+             D3DDRAWPRIMITIVESTRIDEDDATA data = strided(v);
+             return d->DrawIndexedPrimitiveStrided(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &data, 3, indices, 3, 0);
+         }},
+    };
+    ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    for (const SubmitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(0xFF000000);
+        D3DTLVERTEX v[3] = {{4, 4, 0.5f, 1, 0xFF00FF00, 0, 0, 0},
+                            {40, 4, 0.5f, 1, 0xFF00FF00, 0, 0, 0},
+                            {4, 40, 0.5f, 1, 0xFF00FF00, 0, 0, 0}};
+        ASSERT_EQ(c.draw(device_, v), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(10, 10), kGreenPixel));
+        EXPECT_TRUE(Near(Pixel(38, 38), kBlack));
+    }
+    // Out of order.
+    EXPECT_EQ(device_->End(0), D3DERR_NOTINBEGIN);
+    D3DTLVERTEX one = {};
+    EXPECT_EQ(device_->Vertex(&one), D3DERR_NOTINBEGIN);
+    ASSERT_EQ(device_->BeginIndexed(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, &one, 1, 0), D3D_OK);
+    EXPECT_EQ(device_->Index(1), DDERR_INVALIDPARAMS);  // past the vertices
+    EXPECT_EQ(device_->Begin(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, 0), D3DERR_INBEGIN);
+    EXPECT_EQ(device_->End(0), D3D_OK);
+}
+
+TEST_F(GfxTest, ViewportOffsetsPlacePixelsAndClipClears) {
+    D3DVIEWPORT2 vp;
+    std::memset(&vp, 0, sizeof vp);
+    vp.dwSize = sizeof vp;
+    ASSERT_EQ(viewport_->GetViewport2(&vp), D3D_OK);
+    vp.dwX = 32;
+    vp.dwY = 16;
+    vp.dwWidth = 16;
+    vp.dwHeight = 16;
+    ASSERT_EQ(viewport_->SetViewport2(&vp), D3D_OK);
+    // The clear keeps to the viewport.
+    D3DRECT all = {0, 0, kSize, kSize};
+    ASSERT_EQ(viewport_->Clear2(1, &all, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    EXPECT_TRUE(Near(Pixel(32, 16), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(47, 31), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Pixel(31, 16), kBlack));
+    EXPECT_TRUE(Near(Pixel(48, 32), kBlack));
+    // Pre-transformed pixels are those of the render target; the viewport clips them.
+    ASSERT_EQ(DrawQuad(30, 20, 40, 22, 0xFFFF0000), D3D_OK);
+    EXPECT_TRUE(Near(Pixel(32, 20), kRedPixel));
+    EXPECT_TRUE(Near(Pixel(39, 21), kRedPixel));
+    EXPECT_TRUE(Near(Pixel(31, 20), kBlack));
+    // A transformed triangle fills clip space of the viewport only.
+    ASSERT_EQ(device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    ColourVertex v[3] = {{-1, 1, 0.5f, kGreen}, {3, 1, 0.5f, kGreen}, {-1, -3, 0.5f, kGreen}};
+    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, kColourFvf, v, 3, 0), D3D_OK);
+    EXPECT_TRUE(Near(Pixel(33, 17), kGreenPixel));
+    EXPECT_TRUE(Near(Pixel(46, 30), kGreenPixel));
+    EXPECT_TRUE(Near(Pixel(49, 30), kBlack));
+    EXPECT_TRUE(Near(Pixel(33, 14), kBlack));
 }
