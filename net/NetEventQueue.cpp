@@ -1,0 +1,30 @@
+#include "net/NetEventQueue.h"
+
+NetEventQueue::NetEventQueue() { InitializeCriticalSection(&m_Lock); }
+
+NetEventQueue::~NetEventQueue() { DeleteCriticalSection(&m_Lock); }
+
+void NetEventQueue::Push(const NetEvent* event) {
+    if (!event) return;
+    EnterCriticalSection(&m_Lock);
+    m_Events.push_back(*event);
+    LeaveCriticalSection(&m_Lock);
+}
+
+bool NetEventQueue::Pop(NetEvent* event) {
+    EnterCriticalSection(&m_Lock);
+    bool any = !m_Events.empty();
+    if (any) {
+        if (event) *event = std::move(m_Events.front());
+        m_Events.pop_front();
+    }
+    LeaveCriticalSection(&m_Lock);
+    return any;
+}
+
+size_t NetEventQueue::Size() const {
+    EnterCriticalSection(&m_Lock);
+    size_t n = m_Events.size();
+    LeaveCriticalSection(&m_Lock);
+    return n;
+}

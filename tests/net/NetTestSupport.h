@@ -1,0 +1,118 @@
+// Loopback helpers for the session tests: free ports, raw peers and a wrapper that records what
+// its receive thread hands it.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "net/DPlayWrapper.h"
+#include "net/NetEventQueue.h"
+
+namespace nettest {
+
+// Generous: waits end as soon as what they wait for has happened.
+constexpr int kWaitMs = 10000;
+
+inline uint16_t FreePort(int type) {
+    int fd = socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Fresh ports for one test, enumeration on loopback. Returns the session (TCP) port.
+inline uint16_t UseFreshPorts() {
+    uint16_t session = FreePort(SOCK_STREAM);
+    DirectPlaySetPorts(FreePort(SOCK_DGRAM), session);
+    DirectPlaySetEnumerationHost("127.0.0.1");
+    return session;
+}
+
+inline int ConnectRaw(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline void SendRaw(int fd, const std::vector<uint8_t>& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+// True when the other side closed the connection (reading discards anything it sent first).
+inline bool WaitClosedByPeer(int fd) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[256];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return true;
+    }
+    return false;
+}
+
+inline bool WaitUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct Received {
+    std::vector<uint8_t> bytes;
+    DPID from, to;
+    std::thread::id thread;
+};
+
+class RecordingWrapper : public DPlayWrapper {
+public:
+    void OnUserMessage(const void* data, uint32_t size, DPID from, DPID to) override {
+        Record(m_User, data, size, from, to);
+        DPlayWrapper::OnUserMessage(data, size, from, to);
+    }
+    void OnSystemMessage(const void* data, uint32_t size, DPID from, DPID to) override {
+        Record(m_System, data, size, from, to);
+        DPlayWrapper::OnSystemMessage(data, size, from, to);
+    }
+    std::vector<Received> User() {
+        std::lock_guard<std::mutex> l(m_Lock);
+        return m_User;
+    }
+    std::vector<Received> System() {
+        std::lock_guard<std::mutex> l(m_Lock);
+        return m_System;
+    }
+
+private:
+    void Record(std::vector<Received>& into, const void* data, uint32_t size, DPID from, DPID to) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        std::lock_guard<std::mutex> l(m_Lock);
+        into.push_back({std::vector<uint8_t>(p, p + size), from, to, std::this_thread::get_id()});
+    }
+    std::mutex m_Lock;
+    std::vector<Received> m_User, m_System;
+};
+
+}  // namespace nettest

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "NetTestSupport.h"
+#include "net/MessageNameHash.h"
+#include "net/NetMessages.h"
+#include "net/NetworkSession.h"
+#include "platform/dplay_wire.h"
+
+namespace {
+
+using nettest::RecordingWrapper;
+
+struct Element {
+    GUID type;
+    std::vector<uint8_t> data;
+};
+
+// Our compound address: a u32 total size, then GUID, u32 size, data per element.
+std::vector<Element> Elements(const void* address, uint32_t size) {
+    dplay::WireReader r(static_cast<const uint8_t*>(address), size);
+    EXPECT_EQ(r.U32(), size);
+    std::vector<Element> out;
+    while (r.ok() && !r.AtEnd()) {
+        Element e{r.Guid(), {}};
+        uint32_t n = r.U32();
+        for (uint32_t i = 0; i < n && r.ok(); ++i) e.data.push_back(r.U8());
+        out.push_back(e);
+    }
+    EXPECT_TRUE(r.AtEnd());
+    return out;
+}
+
+TEST(DPlayWrapper, BuildsTcpIpAddresses) {
+    DPlayWrapper w;
+    ASSERT_EQ(w.Setup(), S_OK);
+    struct Case {
+        const char* host;
+        uint16_t port;
+        size_t elements;
+        size_t hostBytes;
+    } cases[] = {{nullptr, 0, 2, 0}, {"", 0, 2, 0}, {"example.org", 0, 2, 12}, {"127.0.0.1", 2345, 3, 10}};
+    for (const Case& c : cases) {
+        void* address = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(w.BuildTcpIpAddress(c.host, c.port, &DPSPGUID_TCPIP, &address, &size), S_OK);
+        std::vector<Element> e = Elements(address, size);
+        std::free(address);
+        ASSERT_EQ(e.size(), c.elements);
+        EXPECT_EQ(e[0].type, DPAID_ServiceProvider);
+        ASSERT_EQ(e[0].data.size(), sizeof(GUID));
+        EXPECT_EQ(std::memcmp(e[0].data.data(), &DPSPGUID_TCPIP, sizeof(GUID)), 0);
+        EXPECT_EQ(e[1].type, DPAID_INet);
+        ASSERT_EQ(e[1].data.size(), c.hostBytes);
+        if (c.hostBytes) EXPECT_STREQ(reinterpret_cast<const char*>(e[1].data.data()), c.host);
+        if (c.elements == 3) {
+            EXPECT_EQ(e[2].type, DPAID_INetPort);
+            EXPECT_EQ(e[2].data, (std::vector<uint8_t>{uint8_t(c.port), uint8_t(c.port >> 8)}));
+        }
+    }
+}
+
+TEST(DPlayWrapper, AnotherProviderIsNotImplementedAndLeavesTheOutputs) {
+    DPlayWrapper w;
+    ASSERT_EQ(w.Setup(), S_OK);
+    GUID other = DPSPGUID_TCPIP;
+    other.Data1 ^= 1;
+    void* address = &other;
+    uint32_t size = 77;
+    EXPECT_EQ(w.BuildTcpIpAddress("host", 1, &other, &address, &size), E_NOTIMPL);
+    EXPECT_EQ(address, &other);
+    EXPECT_EQ(size, 77u);
+    EXPECT_EQ(w.Connect(&other, nullptr, 0), E_NOTIMPL);
+}
+
+// A host and a guest wrapper on loopback, each with its own player.
+class WrapperPair : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nettest::UseFreshPorts();
+        ASSERT_EQ(host.Setup(), S_OK);
+        ASSERT_EQ(guest.Setup(), S_OK);
+        ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
+        ASSERT_EQ(guest.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
+        ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);
+        DPSESSIONDESC2 filter{};
+        filter.dwSize = sizeof filter;
+        filter.guidApplication = ApplicationGuid;
+        GUID instance{};
+        auto found = [](LPCDPSESSIONDESC2 s, LPDWORD, DWORD flags, LPVOID ctx) -> BOOL {
+            if (flags & DPESC_TIMEDOUT) return FALSE;
+            *static_cast<GUID*>(ctx) = s->guidInstance;
+            return FALSE;
+        };
+        ASSERT_EQ(guest.GetDirectPlay()->EnumSessions(&filter, 1000, found, &instance, DPENUMSESSIONS_AVAILABLE), DP_OK);
+        ASSERT_NE(instance, GUID_NULL);
+        ASSERT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
+    }
+    RecordingWrapper host, guest;
+};
+
+TEST_F(WrapperPair, SendFramesTheHashAndFourZeroBytesAndArrivesOnTheReceiveThread) {
+    const uint8_t payload[] = {1, 2, 3};
+    ASSERT_EQ(guest.Send(kMsgAcceptedByServer, host.GetOwnPlayerId(), nullptr, 0), S_OK);
+    ASSERT_EQ(guest.Send(kNetMessageNames[5], host.GetOwnPlayerId(), payload, sizeof payload), S_OK);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return host.User().size() == 2; }));
+    std::vector<nettest::Received> got = host.User();
+    EXPECT_EQ(got[0].bytes, (std::vector<uint8_t>{0xE2, 0x51, 0x60, 0x97, 0, 0, 0, 0}));
+    uint32_t h = MessageNameHash(kNetMessageNames[5]);
+    EXPECT_EQ(got[1].bytes, (std::vector<uint8_t>{uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), uint8_t(h >> 24), 1, 2,
+                                                  3, 0, 0, 0, 0}));
+    for (const auto& r : got) {
+        EXPECT_EQ(r.from, guest.GetOwnPlayerId());
+        EXPECT_EQ(r.to, host.GetOwnPlayerId());
+        EXPECT_NE(r.thread, std::this_thread::get_id());
+    }
+}
+
+TEST_F(WrapperPair, SystemMessagesComeFromZeroAndNameThePlayer) {
+    // The host learnt of the guest's player when it joined.
+    ASSERT_TRUE(nettest::WaitUntil([&] { return !host.System().empty(); }));
+    nettest::Received created = host.System()[0];
+    EXPECT_EQ(created.from, DPID_SYSMSG);
+    ASSERT_GE(created.bytes.size(), sizeof(DPMSG_CREATEPLAYERORGROUP));
+    DPMSG_CREATEPLAYERORGROUP m;
+    std::memcpy(&m, created.bytes.data(), sizeof m);
+    EXPECT_EQ(m.dwType, DPSYS_CREATEPLAYERORGROUP);
+    EXPECT_EQ(m.dpId, guest.GetOwnPlayerId());
+
+    DPID guestId = guest.GetOwnPlayerId();
+    ASSERT_EQ(guest.Close(true), S_OK);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return host.System().size() == 2; }));
+    DPMSG_DESTROYPLAYERORGROUP d;
+    std::memcpy(&d, host.System()[1].bytes.data(), sizeof d);
+    EXPECT_EQ(d.dwType, DPSYS_DESTROYPLAYERORGROUP);
+    EXPECT_EQ(d.dpId, guestId);
+}
+
+TEST_F(WrapperPair, TheGuestLosesTheSessionWhenTheHostCloses) {
+    ASSERT_EQ(host.CloseSession(), S_OK);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return !guest.System().empty(); }));
+    DPMSG_GENERIC g;
+    std::memcpy(&g, guest.System().back().bytes.data(), sizeof g);
+    EXPECT_EQ(g.dwType, DPSYS_SESSIONLOST);
+}
+
+TEST_F(WrapperPair, RegisteredMessagesReachTheEventQueueWithTheirPayload) {
+    NetEventQueue queue;
+    host.SetEventQueue(&queue);
+    ASSERT_EQ(host.RegisterMessage(kNetMessageNames[1]), S_OK);
+    const uint8_t payload[] = {9, 8};
+    // Unregistered first, registered second: only the second is posted.
+    ASSERT_EQ(guest.Send(kNetMessageNames[2], host.GetOwnPlayerId(), payload, 2), S_OK);
+    ASSERT_EQ(guest.Send(kNetMessageNames[1], host.GetOwnPlayerId(), payload, 2), S_OK);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return host.User().size() == 2; }));
+    NetEvent e;
+    ASSERT_TRUE(queue.Pop(&e));
+    EXPECT_EQ(e.type, MessageNameHash(kNetMessageNames[1]));
+    EXPECT_EQ(e.from, guest.GetOwnPlayerId());
+    EXPECT_EQ(e.data, (std::vector<uint8_t>{9, 8}));
+    EXPECT_FALSE(queue.Pop(&e));
+    host.SetEventQueue(nullptr);
+}
+
+TEST_F(WrapperPair, ManyMessagesInARowAreAllReceivedInOrder) {
+    // Messages that arrive while the thread drains leave a stale wake-up behind; the thread must
+    // keep receiving after it.
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i) {
+        uint32_t v = uint32_t(i);
+        ASSERT_EQ(guest.Send(kNetMessageNames[4], host.GetOwnPlayerId(), &v, 4), S_OK);
+        if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(nettest::WaitUntil([&] { return host.User().size() == kCount; }));
+    std::vector<nettest::Received> got = host.User();
+    for (int i = 0; i < kCount; ++i) {
+        uint32_t v;
+        std::memcpy(&v, got[i].bytes.data() + 4, 4);
+        ASSERT_EQ(v, uint32_t(i));
+    }
+}
+
+}  // namespace
