@@ -67,7 +67,6 @@ public:
 private:
     DirectDrawSurface() = default;
     ~DirectDrawSurface();
-    bool HasPixels() const { return !pixels_.empty(); }
     bool IsPrimary() const { return (caps_ & DDSCAPS_PRIMARYSURFACE) != 0; }
     bool IsFramebufferImage() const { return IsPrimary() || CanRender(); }
     DirectDrawSurface* Top() { return top_ ? top_ : this; }
