@@ -127,6 +127,27 @@ TEST(XFileLoader, TruncatedFileLoadsNothing) {
     EXPECT_EQ(LoadXFileFromMemory(empty, 0), nullptr);
 }
 
+TEST(XFileLoader, EveryCutOfAFileLoadsNoHalfReadObject) {
+    // The file's only frame closes with its last brace: no shorter piece may yield it.
+    std::vector<char> data = ReadFixture("material_ref.x");
+    size_t lastBrace = std::string(data.begin(), data.end()).rfind('}');
+    ASSERT_NE(lastBrace, std::string::npos);
+    int loaded = 0;
+    for (size_t length = 0; length <= lastBrace; ++length) {
+        CD3DFileFrame* root = LoadXFileFromMemory(data.data(), DWORD(length));
+        if (root) {
+            ++loaded;
+            EXPECT_EQ(root->GetFirstChild(), nullptr) << "cut at " << length;
+        }
+        delete root;
+    }
+    EXPECT_LT(loaded, 20);  // only cuts between the material and the frame load (nothing)
+    CD3DFileFrame* whole = LoadXFileFromMemory(data.data(), DWORD(lastBrace + 1));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NE(whole->GetFirstChild(), nullptr);
+    delete whole;
+}
+
 TEST(XFileLoader, FacesNamingMissingVerticesOrTooFewAreSkipped) {
     CD3DFileFrame* root = LoadFixture("index_range.x");
     ASSERT_NE(root, nullptr);
