@@ -125,6 +125,18 @@ bool TextureTable::LoadRange(CTexManager6& textures, MelkVFS::CFileSystem& files
     return allOpened;
 }
 
+bool TextureTable::LoadTextures(CTexManager6& textures, MelkVFS::CFileSystem& files, int screenFormat,
+    IDirectDrawSurface4* primary, IDirectDrawSurface4* backBuffer, DWORD width, DWORD height,
+    IDirectDrawSurface4* zbuffer)
+{
+    bool allOpened = LoadRange(textures, files, screenFormat, 0, 1);
+    ShowSplash(textures, primary, width, height);
+    ShowSplash(textures, backBuffer, width, height);
+    allOpened = LoadRange(textures, files, screenFormat, 1, kEntryCount) && allOpened;
+    CreateRenderTarget(textures, width, height, zbuffer);
+    return allOpened;
+}
+
 DWORD TextureTable::RenderTargetSide(DWORD screenSide)
 {
     DWORD side = 1;

@@ -40,6 +40,12 @@ public:
     static bool LoadRange(CTexManager6& textures, MelkVFS::CFileSystem& files, int screenFormat, size_t first,
         size_t last);
 
+    // The whole table: the loading picture first, shown on both surfaces while the rest loads,
+    // then every other entry and the render target. False when any file could not be opened.
+    static bool LoadTextures(CTexManager6& textures, MelkVFS::CFileSystem& files, int screenFormat,
+        IDirectDrawSurface4* primary, IDirectDrawSurface4* backBuffer, DWORD width, DWORD height,
+        IDirectDrawSurface4* zbuffer);
+
     // The largest power of two up to 1024 strictly below the size.
     static DWORD RenderTargetSide(DWORD screenSide);
     // The render target "render" (video memory, usable as a render target) with a z-buffer in the

@@ -15,6 +15,7 @@
 #include "../framework_media/TestDevice.h"
 #include "framework/CTexManager6.h"
 #include "framework/PixelFormat.h"
+#include "game/ReflectionObjects.h"
 #include "game/TextureTable.h"
 #include "vfs/MelkVFS.h"
 
@@ -135,7 +136,8 @@ TEST_F(TextureTableLoad, AllEntriesLoadFromTheGeneratedArchive)
     const std::string archive = std::string(BRINEWAR_BINARY_DIR) + "/bin/resources";
     ASSERT_GE(files.Mount(archive.c_str()), 0) << archive;
     ASSERT_TRUE(files.IsArchive());
-    EXPECT_TRUE(TextureTable::LoadRange(textures, files, screenFormat, 0, TextureTable::kEntryCount));
+    EXPECT_TRUE(TextureTable::LoadTextures(
+        textures, files, screenFormat, nullptr, display->BackBuffer(), 640, 480, display->ZBuffer()));
 
     for (const TextureEntry& entry : TextureTable::Entries()) {
         const TexRecord* record = textures.Find(entry.name.c_str());
@@ -150,13 +152,15 @@ TEST_F(TextureTableLoad, AllEntriesLoadFromTheGeneratedArchive)
     EXPECT_NE(textures.Find("smokeblast"), textures.Find("smokeemit")) << "one texture per name";
     EXPECT_EQ(textures.Find("menu\\high scores.dds"), nullptr) << "names match with their case";
 
-    // The loading picture fills the screen, and the reflection target is sized from it.
-    TextureTable::ShowSplash(textures, display->BackBuffer(), 640, 480);
-    DWORD centre = 0, background = 0;
-    EXPECT_TRUE(testing_device::ReadPixel(display->BackBuffer(), 320, 240, centre));
-    EXPECT_TRUE(testing_device::ReadPixel(display->BackBuffer(), 639, 479, background));
-    EXPECT_TRUE(centre != 0 || background != 0) << "the splash picture was drawn";
-    ASSERT_TRUE(TextureTable::CreateRenderTarget(textures, 640, 480, display->ZBuffer()));
+    // The loading picture was stretched over the screen; the reflection target is sized from it.
+    IDirectDrawSurface4* splash = textures.GetSurface("splash");
+    const DWORD w = textures.GetWidth("splash"), h = textures.GetHeight("splash");
+    for (auto [x, y] : {std::pair<DWORD, DWORD>{0, 0}, {320, 240}, {639, 479}}) {  // texel under each centre
+        DWORD shown = 0, picture = 0;
+        ASSERT_TRUE(testing_device::ReadPixel(display->BackBuffer(), x, y, shown));
+        ASSERT_TRUE(testing_device::ReadPixel(splash, (2 * x + 1) * w / 1280, (2 * y + 1) * h / 960, picture));
+        EXPECT_EQ(shown & 0xFFFFFF, picture & 0xFFFFFF) << x << ", " << y;
+    }
     EXPECT_EQ(textures.GetWidth("render"), 512u);
     EXPECT_EQ(textures.GetHeight("render"), 256u);
     EXPECT_NE(textures.Find("render")->zbuffer, nullptr);
@@ -191,6 +195,44 @@ TEST_F(TextureTableLoad, AMissingFileIsReportedAndTheRestStillLoads)
     TempFolder::Write((folder.Path() / "gull.jpg").string(), "not a picture", 13);
     EXPECT_TRUE(TextureTable::LoadTextureFile(textures, files, *gull, screenFormat));
     EXPECT_EQ(textures.Find("gull"), nullptr);
+}
+
+TEST_F(TextureTableLoad, ReflectionViewportAndLightsAreMadeAnewOnEachCreate)
+{
+    ReflectionObjects objects;
+    objects.Create(display->Direct3D(), display->Device(), display->Viewport(), 512, 256);
+    ASSERT_NE(objects.m_pViewport, nullptr);
+    D3DVIEWPORT2 viewport{};
+    viewport.dwSize = sizeof viewport;
+    ASSERT_GE(objects.m_pViewport->GetViewport2(&viewport), 0);
+    EXPECT_EQ(viewport.dwX, 0u);
+    EXPECT_EQ(viewport.dwWidth, 512u);
+    EXPECT_EQ(viewport.dwHeight, 256u);
+    EXPECT_FLOAT_EQ(viewport.dvClipX, -1.0f);
+    EXPECT_FLOAT_EQ(viewport.dvClipY, 1.0f);
+    EXPECT_FLOAT_EQ(viewport.dvClipWidth, 2.0f);
+    EXPECT_FLOAT_EQ(viewport.dvMaxZ, 1.0f);
+    for (IDirect3DLight* light : objects.m_apLights) {
+        ASSERT_NE(light, nullptr);
+        D3DLIGHT2 read{};
+        read.dwSize = sizeof read;
+        ASSERT_GE(light->GetLight(&read), 0);
+        EXPECT_EQ(read.dltType, D3DLIGHT_DIRECTIONAL);
+        EXPECT_FLOAT_EQ(read.dcvColor.g, 1.0f);
+        EXPECT_FLOAT_EQ(read.dcvColor.a, 0.0f);
+        EXPECT_FLOAT_EQ(read.dvDirection.y, -1.0f);
+        EXPECT_FLOAT_EQ(read.dvDirection.z, -1.0f);
+        EXPECT_EQ(read.dwFlags, 0u) << "made switched off";
+    }
+    // A restore makes them again; the old ones are released, not kept.
+    IDirect3DViewport3* first = objects.m_pViewport;
+    first->AddRef();
+    objects.Create(display->Direct3D(), display->Device(), display->Viewport(), 512, 512);
+    EXPECT_EQ(first->Release(), 0u) << "the first viewport is no longer held";
+    EXPECT_NE(objects.m_pViewport, nullptr);
+    objects.Release();
+    EXPECT_EQ(objects.m_pViewport, nullptr);
+    EXPECT_EQ(objects.m_apLights[1], nullptr);
 }
 
 }  // namespace
