@@ -58,6 +58,11 @@ void SeaSurface::BuildGrid(Camera* camera) {
     camera->SeaCornerB(&b);
     camera->SeaCornerC(&c);
     camera->SeaCornerD(&d);
+    // The camera's edge directions are horizontal but of either sign (the right edge's comes out
+    // pointing back at the eye); the grid must run away from the eye along both edges.
+    const CVector3 ahead = camera->m_Forward * -1.0f;
+    if (CVector3(c).Dot(ahead) < 0.0f) c = CVector3(c) * -1.0f;
+    if (CVector3(d).Dot(ahead) < 0.0f) d = CVector3(d) * -1.0f;
     const float aspect = camera->m_fViewportHeight / camera->m_fViewportWidth;
     for (int j = 0; j < kDeep; ++j) {
         const float out = float(j) / float(kDeep - 1) * kReach;

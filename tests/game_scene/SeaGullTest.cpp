@@ -56,6 +56,9 @@ TEST_F(SeaDraw, GridSpansTheViewFromTheNearCornersOut450) {
     camera.SeaCornerB(&b);
     camera.SeaCornerC(&c);
     camera.SeaCornerD(&d);
+    // The camera hands the right edge's direction pointing back at the eye: the grid turns it.
+    EXPECT_GT(CVector3(d).Dot(camera.m_Forward), 0.0f);
+    d = CVector3(d) * -1.0f;
     ExpectAt(sea.vertices[0], a);
     ExpectAt(sea.vertices[19], b);
     ExpectAt(sea.vertices[780], CVector3(a) + CVector3(c) * 450.0f);
