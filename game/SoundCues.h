@@ -18,6 +18,8 @@ struct SoundCueEntry {
     bool music;
 };
 
+// The sound thread reads the cues' files while it runs: stop it (CAudioManager::Shutdown) before
+// this object goes, e.g. by declaring the audio manager after it.
 class SoundCues {
 public:
     static const int kCueCount = 26;

@@ -14,6 +14,7 @@
 
 #include "TempFolder.h"
 #include "audio/CAudioManager.h"
+#include "game/GameSettings.h"
 #include "game/SoundCues.h"
 
 namespace {
@@ -161,8 +162,13 @@ TEST(SoundCueVolumes, MusicAndEffectsFollowTheirOwnVolume)
         ASSERT_EQ(audio.Start(nullptr, false), S_OK);
         SoundCues cues(audio);
         cues.LoadSounds(files);
-        cues.SetMusicVolume(0.0f);
-        cues.SetEffectsVolume(1.0f);
+        // The settings' volumes: music 0, sound effects 1000.
+        const std::string settingsText = "<s><sceneparams><musicvolume value=\"0\"/>"
+                                         "<soundvolume value=\"1000\"/></sceneparams></s>";
+        TempFolder::Write(folder.File("settings.xml"), settingsText.data(), settingsText.size());
+        GameSettings settings;
+        ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), std::vector<VideoMode>{}));
+        settings.ApplyVolumes(cues);
 
         cues.PlayCue("Intro", true);  // music: silent
         EXPECT_EQ(output.PeakOfNext(), 0);
