@@ -187,3 +187,5 @@ HRESULT DirectPlayLobbyCreateA(LPDIRECTPLAYLOBBY3A* lobby);
 // the TCP port a host listens on (0: any free port). Defaults: 23450, 0 and "255.255.255.255".
 void DirectPlaySetPorts(WORD enumerationPort, WORD sessionPort);
 void DirectPlaySetEnumerationHost(const char* host);
+// How long a host keeps a connection that has not asked to join (default 5000 ms).
+void DirectPlaySetJoinTimeout(DWORD milliseconds);

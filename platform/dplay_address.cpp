@@ -13,7 +13,7 @@ constexpr size_t kMaxHostName = 255;
 constexpr size_t kMaxAddress = 4096;
 
 std::mutex g_SettingsLock;
-Settings g_Settings{23450, 0, "255.255.255.255"};
+Settings g_Settings{23450, 0, "255.255.255.255", 5000};
 
 }  // namespace
 
@@ -98,4 +98,9 @@ void DirectPlaySetPorts(WORD enumerationPort, WORD sessionPort) {
 void DirectPlaySetEnumerationHost(const char* host) {
     std::lock_guard<std::mutex> lock(dplay::g_SettingsLock);
     dplay::g_Settings.enumerationHost = host ? host : "";
+}
+
+void DirectPlaySetJoinTimeout(DWORD milliseconds) {
+    std::lock_guard<std::mutex> lock(dplay::g_SettingsLock);
+    dplay::g_Settings.joinTimeoutMs = milliseconds;
 }

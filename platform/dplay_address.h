@@ -26,6 +26,7 @@ struct Settings {
     WORD enumerationPort;
     WORD sessionPort;
     std::string enumerationHost;
+    DWORD joinTimeoutMs;
 };
 Settings CurrentSettings();
 

@@ -15,7 +15,7 @@ namespace dplay {
 
 namespace {
 
-// A guest that has not asked to join by then is dropped; a guest waits this long for answers.
+// A guest waits this long for the host's answers.
 constexpr DWORD kHandshakeMs = 5000;
 // Replies to enumeration requests, at most this many a second.
 constexpr int kRepliesPerSecond = 20;
@@ -85,6 +85,22 @@ bool ReadFrameBlocking(int fd, DWORD timeoutMs, uint8_t* type, std::vector<uint8
 bool ValidId(DPID id) { return id != 0 && id != DPID_SERVERPLAYER && id != DPID_UNKNOWN; }
 
 }  // namespace
+
+void DirectPlaySession::WritePlayer(WireWriter& w, const Player& p) {
+    w.U32(p.nameFlags);
+    w.Name(p.shortName.c_str());
+    w.U8(p.hasLongName);
+    w.Name(p.longName.c_str());
+}
+
+DirectPlaySession::Player DirectPlaySession::ReadPlayer(WireReader& r) {
+    Player p;
+    p.nameFlags = r.U32();
+    p.shortName = r.Name();
+    p.hasLongName = r.U8() != 0;
+    p.longName = r.Name();
+    return p;
+}
 
 DirectPlaySession::~DirectPlaySession() { Close(); }
 
@@ -336,10 +352,7 @@ HRESULT DirectPlaySession::CreatePlayer(LPDPID id, LPDPNAME name, HANDLE event, 
     m_Pending[request].player = p;
     WireWriter w;
     w.U32(request);
-    w.U32(p.nameFlags);
-    w.Name(p.shortName.c_str());
-    w.U8(p.hasLongName);
-    w.Name(p.longName.c_str());
+    WritePlayer(w, p);
     SendFrame(m_Connections[0].fd, FRAME_CREATE_PLAYER, w.Data());
     bool answered = m_Answer.wait_for(lock, std::chrono::milliseconds(kHandshakeMs), [&] {
         auto it = m_Pending.find(request);
@@ -537,10 +550,7 @@ std::vector<uint8_t> DirectPlaySession::PlayerFrame(DPID id, const Player& p) co
     WireWriter w;
     w.U32(0);
     w.U32(id);
-    w.U32(p.nameFlags);
-    w.Name(p.shortName.c_str());
-    w.U8(p.hasLongName);
-    w.Name(p.longName.c_str());
+    WritePlayer(w, p);
     return std::move(w.Data());
 }
 
@@ -585,7 +595,7 @@ void DirectPlaySession::ThreadMain() {
 void DirectPlaySession::AcceptConnection() {
     int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
-    m_Connections.push_back(Connection{fd, {}, false, GetTickCount() + kHandshakeMs});
+    m_Connections.push_back(Connection{fd, {}, false, GetTickCount() + CurrentSettings().joinTimeoutMs});
 }
 
 void DirectPlaySession::AnswerEnumeration() {
@@ -691,11 +701,7 @@ bool DirectPlaySession::HostFrame(Connection& c, uint8_t type, WireReader& r) {
     switch (type) {
     case FRAME_CREATE_PLAYER: {
         DWORD request = r.U32();
-        Player p;
-        p.nameFlags = r.U32();
-        p.shortName = r.Name();
-        p.hasLongName = r.U8() != 0;
-        p.longName = r.Name();
+        Player p = ReadPlayer(r);
         if (!r.AtEnd()) return false;
         p.fd = c.fd;
         WireWriter answer;
@@ -740,11 +746,7 @@ bool DirectPlaySession::GuestFrame(uint8_t type, WireReader& r) {
     case FRAME_CREATE_PLAYER: {
         r.U32();
         DPID id = r.U32();
-        Player p;
-        p.nameFlags = r.U32();
-        p.shortName = r.Name();
-        p.hasLongName = r.U8() != 0;
-        p.longName = r.Name();
+        Player p = ReadPlayer(r);
         if (!r.AtEnd() || !ValidId(id) || m_Players.count(id)) return false;
         p.fd = m_Connections[0].fd;
         QueueCreated(id, p);

@@ -78,6 +78,10 @@ private:
         bool answered = false;
     };
 
+    // A player's flags and names as they travel.
+    static void WritePlayer(WireWriter& w, const Player& p);
+    static Player ReadPlayer(WireReader& r);
+
     // Everything below runs with m_Lock held.
     void StartThread();
     void StopThread();

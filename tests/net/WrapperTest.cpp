@@ -80,6 +80,8 @@ class WrapperPair : public ::testing::Test {
 protected:
     void SetUp() override {
         nettest::UseFreshPorts();
+        host.SetEventQueue(&queue);
+        for (const char* name : kNetMessageNames) ASSERT_EQ(host.RegisterMessage(name), S_OK);
         ASSERT_EQ(host.Setup(), S_OK);
         ASSERT_EQ(guest.Setup(), S_OK);
         ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
@@ -98,6 +100,7 @@ protected:
         ASSERT_NE(instance, GUID_NULL);
         ASSERT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
     }
+    NetEventQueue queue;  // outlives the wrappers that post to it
     RecordingWrapper host, guest;
 };
 
@@ -140,28 +143,79 @@ TEST_F(WrapperPair, SystemMessagesComeFromZeroAndNameThePlayer) {
 
 TEST_F(WrapperPair, TheGuestLosesTheSessionWhenTheHostCloses) {
     ASSERT_EQ(host.CloseSession(), S_OK);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return !guest.System().empty(); }));
-    DPMSG_GENERIC g;
-    std::memcpy(&g, guest.System().back().bytes.data(), sizeof g);
-    EXPECT_EQ(g.dwType, DPSYS_SESSIONLOST);
+    // First the host's player goes, then the session.
+    auto types = [&] {
+        std::vector<DWORD> t;
+        for (const auto& r : guest.System()) {
+            DPMSG_GENERIC g;
+            std::memcpy(&g, r.bytes.data(), sizeof g);
+            t.push_back(g.dwType);
+        }
+        return t;
+    };
+    ASSERT_TRUE(nettest::WaitUntil([&] { return types().size() == 2; }));
+    EXPECT_EQ(types(), (std::vector<DWORD>{DPSYS_DESTROYPLAYERORGROUP, DPSYS_SESSIONLOST}));
 }
 
-TEST_F(WrapperPair, RegisteredMessagesReachTheEventQueueWithTheirPayload) {
-    NetEventQueue queue;
-    host.SetEventQueue(&queue);
-    ASSERT_EQ(host.RegisterMessage(kNetMessageNames[1]), S_OK);
+TEST_F(WrapperPair, RegisteredMessagesReachTheEventQueueDecoded) {
     const uint8_t payload[] = {9, 8};
     // Unregistered first, registered second: only the second is posted.
-    ASSERT_EQ(guest.Send(kNetMessageNames[2], host.GetOwnPlayerId(), payload, 2), S_OK);
+    ASSERT_EQ(guest.Send("Harbour.Unknown", host.GetOwnPlayerId(), payload, 2), S_OK);
     ASSERT_EQ(guest.Send(kNetMessageNames[1], host.GetOwnPlayerId(), payload, 2), S_OK);
     ASSERT_TRUE(nettest::WaitUntil([&] { return host.User().size() == 2; }));
     NetEvent e;
+    ASSERT_TRUE(queue.Pop(&e));
+    EXPECT_EQ(e.type, MessageNameHash(kMsgCreatePlayer));
+    EXPECT_EQ(e.player, guest.GetOwnPlayerId());
+    EXPECT_EQ(e.shortName, "Bert");
+    EXPECT_EQ(e.longName, "");
     ASSERT_TRUE(queue.Pop(&e));
     EXPECT_EQ(e.type, MessageNameHash(kNetMessageNames[1]));
     EXPECT_EQ(e.from, guest.GetOwnPlayerId());
     EXPECT_EQ(e.data, (std::vector<uint8_t>{9, 8}));
     EXPECT_FALSE(queue.Pop(&e));
-    host.SetEventQueue(nullptr);
+}
+
+TEST(DPlayWrapperHandlers, ShortOrForeignMessagesPostNothing) {
+    NetEventQueue queue;
+    DPlayWrapper w;
+    w.SetEventQueue(&queue);
+    for (const char* name : kNetMessageNames) ASSERT_EQ(w.RegisterMessage(name), S_OK);
+    // The hash of AcceptedByServer with fewer than the four trailing bytes.
+    const uint8_t shortUser[] = {0xE2, 0x51, 0x60, 0x97, 0, 0, 0};
+    w.OnUserMessage(shortUser, sizeof shortUser, 7, 8);
+    // A create-player message whose name points outside it.
+    DPMSG_CREATEPLAYERORGROUP m{};
+    m.dwType = DPSYS_CREATEPLAYERORGROUP;
+    m.dpId = 9;
+    char outside[] = "Mallory";
+    m.dpnName.lpszShortNameA = outside;
+    w.OnSystemMessage(&m, sizeof m - 1, 0, 8);  // too short: nothing
+    ASSERT_EQ(queue.Size(), 0u);
+    w.OnSystemMessage(&m, sizeof m, 0, 8);
+    NetEvent e;
+    ASSERT_TRUE(queue.Pop(&e));
+    EXPECT_EQ(e.player, 9u);
+    EXPECT_EQ(e.shortName, "");
+}
+
+TEST(NetEventQueue, KeepsItsOwnCopiesInArrivalOrder) {
+    NetEventQueue queue;
+    NetEvent e;
+    e.type = 1;
+    e.data = {1, 2, 3};
+    queue.Push(&e);
+    e.type = 2;
+    e.data[0] = 42;
+    queue.Push(&e);
+    e.data.clear();
+    NetEvent out;
+    ASSERT_TRUE(queue.Pop(&out));
+    EXPECT_EQ(out.type, 1u);
+    EXPECT_EQ(out.data, (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(queue.Pop(&out));
+    EXPECT_EQ(out.data, (std::vector<uint8_t>{42, 2, 3}));
+    EXPECT_FALSE(queue.Pop(&out));
 }
 
 TEST_F(WrapperPair, ManyMessagesInARowAreAllReceivedInOrder) {
