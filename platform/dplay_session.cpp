@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,13 +45,23 @@ bool Resolve(const std::string& host, WORD port, sockaddr_in* out) {
     return true;
 }
 
+// A peer that stops reading must not stall the session: sends give up after this long.
+constexpr int kSendTimeoutMs = 2000;
+
+void LimitSendTime(int fd) {
+    timeval t{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
 void SendAll(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n <= 0) {
             if (n < 0 && errno == EINTR) continue;
-            return;  // the reader sees the connection end
+            // The network thread sees the connection end and drops it.
+            shutdown(fd, SHUT_RDWR);
+            return;
         }
         done += size_t(n);
     }
@@ -271,6 +282,7 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return fail(DPERR_GENERIC);
         m_Connections.push_back(Connection{fd, {}, true, 0});
+        LimitSendTime(fd);
         if (connect(fd, reinterpret_cast<sockaddr*>(&target.address), sizeof target.address) != 0)
             return fail(DPERR_NOCONNECTION);
         WireWriter join;
@@ -595,6 +607,7 @@ void DirectPlaySession::ThreadMain() {
 void DirectPlaySession::AcceptConnection() {
     int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
+    LimitSendTime(fd);
     m_Connections.push_back(Connection{fd, {}, false, GetTickCount() + CurrentSettings().joinTimeoutMs});
 }
 

@@ -41,7 +41,7 @@ std::vector<uint8_t> Data(DPID from, DPID to) {
 class HostilePeerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sessionPort = nettest::UseFreshPorts();
+        sessionPort = nettest::UseFreshPorts().session;
         ASSERT_EQ(host.Setup(), S_OK);
         ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
         ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);

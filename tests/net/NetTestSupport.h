@@ -35,12 +35,16 @@ inline uint16_t FreePort(int type) {
     return ntohs(a.sin_port);
 }
 
-// Fresh ports for one test, enumeration on loopback. Returns the session (TCP) port.
-inline uint16_t UseFreshPorts() {
-    uint16_t session = FreePort(SOCK_STREAM);
-    DirectPlaySetPorts(FreePort(SOCK_DGRAM), session);
+struct Ports {
+    uint16_t enumeration, session;
+};
+
+// Fresh ports for one test, enumeration on loopback.
+inline Ports UseFreshPorts() {
+    Ports p{FreePort(SOCK_DGRAM), FreePort(SOCK_STREAM)};
+    DirectPlaySetPorts(p.enumeration, p.session);
     DirectPlaySetEnumerationHost("127.0.0.1");
-    return session;
+    return p;
 }
 
 inline int ConnectRaw(uint16_t port) {

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "NetTestSupport.h"
+#include "net/MessageNameHash.h"
+#include "net/NetMessages.h"
+#include "net/NetworkSession.h"
+#include "platform/dplay_wire.h"
+
+namespace {
+
+using dplay::WireWriter;
+
+const GUID kInstance = {0x11111111, 0x2222, 0x3333, {4, 4, 4, 4, 4, 4, 4, 4}};
+
+struct Reply {
+    uint32_t nonce;
+    GUID instance = kInstance;
+    GUID application = ApplicationGuid;
+    uint16_t tcpPort;
+    std::string name = "Fake";
+    size_t cut = 0;              // bytes taken off the end
+    std::vector<uint8_t> extra;  // bytes added at the end
+    uint8_t nameLength = 0;      // when not 0, the length written instead of the name's
+};
+
+std::vector<uint8_t> Encode(const Reply& r) {
+    WireWriter w;
+    w.U32(dplay::kEnumReplyMagic);
+    w.U32(r.nonce);
+    w.Guid(r.instance);
+    w.Guid(r.application);
+    w.U32(0);
+    w.U32(2);
+    w.U32(1);
+    w.U16(r.tcpPort);
+    w.U8(r.nameLength ? r.nameLength : uint8_t(r.name.size()));
+    w.Bytes(r.name.data(), r.name.size());
+    for (int i = 0; i < 4; ++i) w.U32(0);
+    std::vector<uint8_t> bytes = w.Data();
+    bytes.resize(bytes.size() - r.cut);
+    bytes.insert(bytes.end(), r.extra.begin(), r.extra.end());
+    return bytes;
+}
+
+bool ReadExactly(int fd, uint8_t* out, size_t n) {
+    for (size_t got = 0; got < n;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, nettest::kWaitMs) <= 0) return false;
+        ssize_t r = recv(fd, out + got, n - got, 0);
+        if (r <= 0) return false;
+        got += size_t(r);
+    }
+    return true;
+}
+
+// One frame from the guest; its type, or 0 when none came.
+uint8_t ReadFrame(int fd, std::vector<uint8_t>* body) {
+    uint8_t h[5];
+    if (!ReadExactly(fd, h, 5)) return 0;
+    uint32_t length = uint32_t(h[0]) | (uint32_t(h[1]) << 8) | (uint32_t(h[2]) << 16) | (uint32_t(h[3]) << 24);
+    if (length > 4096) return 0;
+    body->assign(length, 0);
+    return length == 0 || ReadExactly(fd, body->data(), length) ? h[4] : 0;
+}
+
+std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& body, uint32_t length) {
+    WireWriter w;
+    w.U32(length);
+    w.U8(type);
+    w.Bytes(body.data(), body.size());
+    return std::move(w.Data());
+}
+
+std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& body) {
+    return Frame(type, body, uint32_t(body.size()));
+}
+
+std::vector<uint8_t> JoinOk(const GUID& instance) {
+    WireWriter w;
+    w.Guid(instance);
+    w.Guid(ApplicationGuid);
+    w.U32(0);
+    w.U32(2);
+    w.Name("Fake");
+    return std::move(w.Data());
+}
+
+// A host of our own making: it answers enumeration with replies we choose and plays the host's
+// side of a session as a test tells it.
+class FakeHost {
+public:
+    FakeHost(uint16_t enumerationPort) {
+        m_Udp = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(enumerationPort);
+        int yes = 1;
+        setsockopt(m_Udp, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bind(m_Udp, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        m_Listen = socket(AF_INET, SOCK_STREAM, 0);
+        a.sin_port = 0;
+        bind(m_Listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(m_Listen, 4);
+        socklen_t n = sizeof a;
+        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&a), &n);
+        tcpPort = ntohs(a.sin_port);
+    }
+    ~FakeHost() {
+        if (m_Thread.joinable()) m_Thread.join();
+        close(m_Udp);
+        close(m_Listen);
+    }
+    // Answers the next enumeration request with these replies (the nonce filled in).
+    void AnswerWith(std::vector<Reply> replies) {
+        m_Thread = std::thread([this, replies]() mutable {
+            uint8_t req[64];
+            sockaddr_in from{};
+            socklen_t n = sizeof from;
+            pollfd p{m_Udp, POLLIN, 0};
+            if (poll(&p, 1, nettest::kWaitMs) <= 0) return;
+            ssize_t got = recvfrom(m_Udp, req, sizeof req, 0, reinterpret_cast<sockaddr*>(&from), &n);
+            if (got != 24) return;
+            dplay::WireReader r(req + 20, 4);
+            uint32_t nonce = r.U32();
+            for (Reply& reply : replies) {
+                if (reply.nonce == 0) reply.nonce = nonce;
+                std::vector<uint8_t> bytes = Encode(reply);
+                sendto(m_Udp, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+            }
+        });
+    }
+    void Finish() {
+        if (m_Thread.joinable()) m_Thread.join();
+    }
+    int Accept() {
+        pollfd p{m_Listen, POLLIN, 0};
+        if (poll(&p, 1, nettest::kWaitMs) <= 0) return -1;
+        return accept(m_Listen, nullptr, nullptr);
+    }
+    Reply Good() const { return Reply{0, kInstance, ApplicationGuid, tcpPort}; }
+
+    uint16_t tcpPort = 0;
+
+private:
+    int m_Udp = -1, m_Listen = -1;
+    std::thread m_Thread;
+};
+
+class HostileHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake = std::make_unique<FakeHost>(nettest::UseFreshPorts().enumeration);
+        ASSERT_EQ(guest.Initialize(), S_OK);
+    }
+    std::unique_ptr<FakeHost> fake;
+    NetworkSession guest;
+};
+
+TEST_F(HostileHostTest, MalformedEnumerationRepliesAreIgnored) {
+    auto with = [&](auto change) {
+        Reply r = fake->Good();
+        r.instance.Data1 = 0x99;  // the bad ones must not be taken for the good one
+        change(r);
+        return r;
+    };
+    fake->AnswerWith({
+        with([](Reply& r) { r.nonce = 12345; }),
+        with([](Reply& r) { r.cut = 3; }),
+        with([](Reply& r) { r.extra = {0}; }),
+        with([](Reply& r) { r.nameLength = 200; }),
+        with([](Reply& r) { r.name = std::string(65, 'n'); }),
+        with([](Reply& r) { r.tcpPort = 0; }),
+        with([](Reply& r) { r.application.Data1 ^= 1; }),
+        fake->Good(),
+    });
+    guest.RefreshSessions();
+    fake->Finish();
+    ASSERT_NE(guest.GetSessionList(), nullptr);
+    ASSERT_EQ(guest.GetSessionList()->size(), 1u);
+    EXPECT_EQ(guest.GetSession(0)->instance, kInstance);
+    EXPECT_EQ(guest.GetSession(0)->name, "Fake");
+}
+
+TEST_F(HostileHostTest, ABadAnswerToTheJoinFailsIt) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> answer;
+    } cases[] = {
+        {"a huge length", Frame(dplay::FRAME_JOIN_OK, {}, 0xFFFFFFF0u)},
+        {"a refusal", Frame(dplay::FRAME_JOIN_REFUSED, {})},
+        {"another session", Frame(dplay::FRAME_JOIN_OK, JoinOk(GUID_NULL))},
+        {"a description cut short", Frame(dplay::FRAME_JOIN_OK, std::vector<uint8_t>(20, 0))},
+    };
+    for (const Case& c : cases) {
+        fake->AnswerWith({fake->Good()});
+        guest.FreeSessionList();
+        guest.RefreshSessions();
+        fake->Finish();
+        ASSERT_NE(guest.GetSession(0), nullptr) << c.what;
+        std::thread host([&] {
+            int fd = fake->Accept();
+            std::vector<uint8_t> body;
+            if (fd >= 0 && ReadFrame(fd, &body) == dplay::FRAME_JOIN) nettest::SendRaw(fd, c.answer);
+            nettest::WaitClosedByPeer(fd);
+            close(fd);
+        });
+        EXPECT_TRUE(FAILED(guest.JoinSession(kInstance, "Bert"))) << c.what;
+        host.join();
+    }
+}
+
+TEST_F(HostileHostTest, AMessageForgedAsTheSystemEndsTheSession) {
+
+    fake->AnswerWith({fake->Good()});
+    guest.RefreshSessions();
+    fake->Finish();
+    ASSERT_NE(guest.GetSession(0), nullptr);
+    NetEventQueue queue;
+    guest.GetClientWrapper().SetEventQueue(&queue);
+    ASSERT_EQ(guest.GetClientWrapper().RegisterMessage(kMsgSessionLost), S_OK);
+    ASSERT_EQ(guest.GetClientWrapper().RegisterMessage(kMsgAcceptedByServer), S_OK);
+    const DPID kGuestId = 0x200;
+    std::thread host([&] {
+        int fd = fake->Accept();
+        std::vector<uint8_t> body;
+        if (ReadFrame(fd, &body) != dplay::FRAME_JOIN) return close(fd), void();
+        nettest::SendRaw(fd, Frame(dplay::FRAME_JOIN_OK, JoinOk(kInstance)));
+        if (ReadFrame(fd, &body) != dplay::FRAME_CREATE_PLAYER) return close(fd), void();
+        WireWriter id;
+        id.Bytes(body.data(), 4);  // the request number
+        id.U32(kGuestId);
+        nettest::SendRaw(fd, Frame(dplay::FRAME_PLAYER_ID, id.Data()));
+        WireWriter forged;
+        forged.U32(DPID_SYSMSG);
+        forged.U32(kGuestId);
+        forged.U32(0x976051E2u);
+        forged.U32(0);
+        nettest::SendRaw(fd, Frame(dplay::FRAME_DATA, forged.Data()));
+        nettest::WaitClosedByPeer(fd);
+        close(fd);
+    });
+    ASSERT_EQ(guest.JoinSession(kInstance, "Bert"), S_OK);
+    EXPECT_EQ(guest.GetClientWrapper().GetOwnPlayerId(), kGuestId);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return queue.Size() > 0; }));
+    host.join();
+    NetEvent e;
+    ASSERT_TRUE(queue.Pop(&e));
+    EXPECT_EQ(e.type, MessageNameHash(kMsgSessionLost));
+    EXPECT_FALSE(queue.Pop(&e));  // the forged message was never handed on
+    guest.GetClientWrapper().Close(false);
+}
+
+}  // namespace
