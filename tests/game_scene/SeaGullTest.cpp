@@ -14,6 +14,7 @@
 #include "game/Random.h"
 #include "game/RenderContext.h"
 #include "game/SeaSurface.h"
+#include "game/SkyCylinder.h"
 
 namespace {
 
@@ -237,6 +238,18 @@ TEST(Gulls, OneCryPerElapsedTimerWhateverTheFrameLength) {
     EXPECT_EQ(cries.size(), 1u);
     flock.Update(30.0f);
     EXPECT_EQ(cries.size(), 2u) << "a long frame cries once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Sky, WithoutTheSkyPictureTheTextureSpansTheWholeHeight) {
+    // No texture manager, or a picture that decoded to nothing: no proportions to keep, no NaN.
+    SkyCylinder sky(nullptr, 32, 300.0f, -1.0f, 150.0f);
+    ASSERT_EQ(sky.vertexCount, 66u);
+    for (DWORD k = 0; k < sky.vertexCount; ++k) EXPECT_FLOAT_EQ(sky.vertices[k].tv, k % 2 ? 0.0f : 1.0f) << k;
+    EXPECT_FLOAT_EQ(sky.vertices[65].y, 150.0f);
 }
 
 }  // namespace
