@@ -1,5 +1,6 @@
 #include "game/HighScoreTable.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -75,8 +76,13 @@ void HighScoreTable::Sort()
 
 bool HighScoreTable::Save() const
 {
+    // A fresh file, never one found there: a link planted under the temporary name is removed,
+    // not written through.
     const std::string temporary = m_strPath + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    unlink(temporary.c_str());
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && file == nullptr) close(fd);
     bool ok = file != nullptr;
     if (ok) {
         ok = std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize;

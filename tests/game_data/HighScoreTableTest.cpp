@@ -175,6 +175,14 @@ TEST(HighScoreTable, AFailedSaveLeavesTheOldFileIntact)
     EXPECT_STREQ(reread.GetName(0), "Bert");
     EXPECT_STREQ(reread.GetName(2), "Cleo");
     EXPECT_FALSE(std::filesystem::exists(table.GetPath() + ".tmp"));
+
+    // A link planted under the temporary name is replaced, never written through.
+    const std::string victim = folder.File("victim");
+    TempFolder::Write(victim, "keep", 4);
+    std::filesystem::create_symlink(victim, table.GetPath() + ".tmp");
+    EXPECT_TRUE(table.AddWin("Dora", 100));
+    EXPECT_EQ(TempFolder::Read(victim).size(), 4u);
+    EXPECT_EQ(TempFolder::Read(table.GetPath()).size(), 1360u);
 }
 
 }  // namespace
