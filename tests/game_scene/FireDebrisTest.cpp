@@ -148,10 +148,25 @@ TEST(Debris, EverySpawnThrowsTwentyFiveUpward) {
     }
 }
 
+// A material that names itself 5 on any device.
+struct FakeMaterial : IDirect3DMaterial3 {
+    HRESULT QueryInterface(REFIID, void**) override { return E_FAIL; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT SetMaterial(LPD3DMATERIAL) override { return S_OK; }
+    HRESULT GetMaterial(LPD3DMATERIAL) override { return S_OK; }
+    HRESULT GetHandle(IDirect3DDevice3*, D3DMATERIALHANDLE* handle) override {
+        *handle = 5;
+        return S_OK;
+    }
+};
+
 TEST(Debris, DrawLeavesNoMaterialForWhatComesNext) {
     RecordingDevice device;
     RenderContext context{nullptr, &device, nullptr};
+    FakeMaterial wood;
     DebrisManager debris(nullptr);
+    debris.material = &wood;
     debris.pieces.push_back(new DebrisPiece(D3DVECTOR{0, 5, 0}, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 0, 0}));
     device.SetLightState(D3DLIGHTSTATE_MATERIAL, 7);
     debris.Render(&context);
