@@ -48,9 +48,12 @@ bool Resolve(const std::string& host, WORD port, sockaddr_in* out) {
 // A peer that stops reading must not stall the session: sends give up after this long.
 constexpr int kSendTimeoutMs = 2000;
 
-void LimitSendTime(int fd) {
+// Sends give up after a while, and a peer that vanished without closing is noticed in time.
+void PrepareConnection(int fd) {
     timeval t{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &yes, sizeof yes);
 }
 
 void SendAll(int fd, const std::vector<uint8_t>& bytes) {
@@ -282,7 +285,7 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return fail(DPERR_GENERIC);
         m_Connections.push_back(Connection{fd, {}, true, 0});
-        LimitSendTime(fd);
+        PrepareConnection(fd);
         if (connect(fd, reinterpret_cast<sockaddr*>(&target.address), sizeof target.address) != 0)
             return fail(DPERR_NOCONNECTION);
         WireWriter join;
@@ -607,7 +610,7 @@ void DirectPlaySession::ThreadMain() {
 void DirectPlaySession::AcceptConnection() {
     int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
-    LimitSendTime(fd);
+    PrepareConnection(fd);
     m_Connections.push_back(Connection{fd, {}, false, GetTickCount() + CurrentSettings().joinTimeoutMs});
 }
 
@@ -651,9 +654,9 @@ void DirectPlaySession::AnswerEnumeration() {
 void DirectPlaySession::ReadConnection(Connection& c) {
     int fd = c.fd;
     uint8_t chunk[4096];
-    ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n <= 0) {
-        if (n < 0 && errno == EINTR) return;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
         DropConnection(fd);
         return;
     }
