@@ -1,6 +1,5 @@
 #include "game/CSmokeParticleBlast.h"
 
-
 void CSmokeParticleBlast::Update(float dt) {
     Advance(dt, false, D3DVECTOR{0.0f, 0.0f, 0.0f}, 2.0f, 0.0f);
 }
