@@ -20,7 +20,8 @@ public:
 
     // On the receive thread. System messages come from DPID_SYSMSG (0) and begin with their dwType;
     // user messages begin with the name hash. Both post to the event queue, when one is set, what
-    // they decode of a registered message.
+    // they decode of a registered message. A subclass that overrides them closes the session in its
+    // own destructor, so that the thread never calls into a half-destroyed object.
     virtual void OnSystemMessage(const void* data, uint32_t size, DPID from, DPID to);
     virtual void OnUserMessage(const void* data, uint32_t size, DPID from, DPID to);
     // Creates the DirectPlay and lobby objects and the two events; called before anything else.

@@ -92,6 +92,8 @@ struct Received {
 
 class RecordingWrapper : public DPlayWrapper {
 public:
+    // The receive thread must stop before the records it writes go.
+    ~RecordingWrapper() override { Close(false); }
     void OnUserMessage(const void* data, uint32_t size, DPID from, DPID to) override {
         Record(m_User, data, size, from, to);
         DPlayWrapper::OnUserMessage(data, size, from, to);
