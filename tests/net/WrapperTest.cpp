@@ -218,6 +218,23 @@ TEST(NetEventQueue, KeepsItsOwnCopiesInArrivalOrder) {
     EXPECT_FALSE(queue.Pop(&out));
 }
 
+TEST_F(WrapperPair, OnlyTheHostMayRemoveAnotherMachinesPlayer) {
+    auto count = [](DPlayWrapper& w) {
+        int n = 0;
+        auto one = [](DPID, DWORD, LPCDPNAME, DWORD, LPVOID ctx) -> BOOL { return ++*static_cast<int*>(ctx), TRUE; };
+        w.GetDirectPlay()->EnumPlayers(nullptr, one, &n, 0);
+        return n;
+    };
+    EXPECT_EQ(guest.DestroyPlayer(host.GetOwnPlayerId()), DPERR_ACCESSDENIED);
+    EXPECT_EQ(host.DestroyPlayer(0), DPERR_INVALIDPLAYER);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return count(host) == 2; }));
+    EXPECT_EQ(host.DestroyPlayer(guest.GetOwnPlayerId()), DP_OK);
+    EXPECT_EQ(count(host), 1);
+    ASSERT_TRUE(nettest::WaitUntil([&] { return count(guest) == 1; }));
+    // The evicted player can no longer speak.
+    EXPECT_EQ(guest.Send(kMsgAcceptedByServer, host.GetOwnPlayerId(), nullptr, 0), DPERR_INVALIDPLAYER);
+}
+
 TEST_F(WrapperPair, ManyMessagesInARowAreAllReceivedInOrder) {
     // Messages that arrive while the thread drains leave a stale wake-up behind; the thread must
     // keep receiving after it.
