@@ -75,6 +75,37 @@ TEST(DPlayWrapper, AnotherProviderIsNotImplementedAndLeavesTheOutputs) {
     EXPECT_EQ(w.Connect(&other, nullptr, 0), E_NOTIMPL);
 }
 
+TEST(DirectPlayLobby, CreatesAnAddressThatAConnectionAccepts) {
+    IDirectPlayLobby3A* lobby = nullptr;
+    ASSERT_EQ(DirectPlayLobbyCreateA(&lobby), DP_OK);
+    const char host[] = "127.0.0.1";
+    DWORD size = 0;
+    ASSERT_EQ(lobby->CreateAddress(DPSPGUID_TCPIP, DPAID_INet, host, sizeof host, nullptr, &size), DPERR_BUFFERTOOSMALL);
+    std::vector<uint8_t> address(size);
+    DWORD tooSmall = size - 1;
+    EXPECT_EQ(lobby->CreateAddress(DPSPGUID_TCPIP, DPAID_INet, host, sizeof host, address.data(), &tooSmall),
+              DPERR_BUFFERTOOSMALL);
+    ASSERT_EQ(lobby->CreateAddress(DPSPGUID_TCPIP, DPAID_INet, host, sizeof host, address.data(), &size), DP_OK);
+    std::vector<Element> e = Elements(address.data(), size);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e[1].data.data()), host);
+
+    GUID otherProvider = DPSPGUID_TCPIP;
+    otherProvider.Data2 ^= 1;
+    DWORD otherSize = 0;
+    lobby->CreateAddress(otherProvider, DPAID_INet, host, sizeof host, nullptr, &otherSize);
+    std::vector<uint8_t> other(otherSize);
+    ASSERT_EQ(lobby->CreateAddress(otherProvider, DPAID_INet, host, sizeof host, other.data(), &otherSize), DP_OK);
+
+    IDirectPlay4A* dp = nullptr;
+    ASSERT_EQ(DirectPlayCreate(&dp), DP_OK);
+    EXPECT_EQ(dp->InitializeConnection(other.data(), 0), DPERR_UNSUPPORTED);
+    EXPECT_EQ(dp->InitializeConnection(address.data(), 0), DP_OK);
+    EXPECT_EQ(dp->InitializeConnection(address.data(), 0), DPERR_ALREADYINITIALIZED);
+    EXPECT_EQ(dp->Release(), 0u);
+    EXPECT_EQ(lobby->Release(), 0u);
+}
+
 // A host and a guest wrapper on loopback, each with its own player.
 class WrapperPair : public ::testing::Test {
 protected:
