@@ -13,10 +13,10 @@ using dplay::WireWriter;
 const GUID kInstance = {0x11111111, 0x2222, 0x3333, {4, 4, 4, 4, 4, 4, 4, 4}};
 
 struct Reply {
-    uint32_t nonce;
+    uint32_t nonce = 0;  // 0: the request's
     GUID instance = kInstance;
     GUID application = ApplicationGuid;
-    uint16_t tcpPort;
+    uint16_t tcpPort = 0;
     std::string name = "Fake";
     size_t cut = 0;              // bytes taken off the end
     std::vector<uint8_t> extra;  // bytes added at the end
@@ -138,7 +138,12 @@ public:
         if (poll(&p, 1, nettest::kWaitMs) <= 0) return -1;
         return accept(m_Listen, nullptr, nullptr);
     }
-    Reply Good() const { return Reply{0, kInstance, ApplicationGuid, tcpPort}; }
+    Reply Good() const {
+        Reply r;
+        r.nonce = 0;
+        r.tcpPort = tcpPort;
+        return r;
+    }
 
     uint16_t tcpPort = 0;
 

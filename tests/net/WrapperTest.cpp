@@ -54,7 +54,9 @@ TEST(DPlayWrapper, BuildsTcpIpAddresses) {
         EXPECT_EQ(std::memcmp(e[0].data.data(), &DPSPGUID_TCPIP, sizeof(GUID)), 0);
         EXPECT_EQ(e[1].type, DPAID_INet);
         ASSERT_EQ(e[1].data.size(), c.hostBytes);
-        if (c.hostBytes) EXPECT_STREQ(reinterpret_cast<const char*>(e[1].data.data()), c.host);
+        if (c.hostBytes) {
+            EXPECT_STREQ(reinterpret_cast<const char*>(e[1].data.data()), c.host);
+        }
         if (c.elements == 3) {
             EXPECT_EQ(e[2].type, DPAID_INetPort);
             EXPECT_EQ(e[2].data, (std::vector<uint8_t>{uint8_t(c.port), uint8_t(c.port >> 8)}));
