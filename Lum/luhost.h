@@ -1,0 +1,23 @@
+// What the GUI objects need of the GUI system that runs them: the screen size, the frame time,
+// the Shift key, dialog switching and posting to the current dialog. The system installs itself
+// with SetCurrent; tests install their own.
+#pragma once
+
+#include "Lum/lumessage.h"
+
+class LUHost {
+public:
+    virtual ~LUHost() = default;
+
+    virtual int PermilleToPixelsX(int permille) const = 0;
+    virtual int PermilleToPixelsY(int permille) const = 0;
+    // Duration of the last frame in milliseconds.
+    virtual float FrameTimeMs() const = 0;
+    virtual void SwitchToNext() = 0;
+    virtual void PostToCurrentDialog(const LUMessage& message) = 0;
+    // Shift as the keyboard state reports it (high bit of the key state).
+    virtual bool IsShiftDown() const;
+
+    static LUHost* Current();
+    static void SetCurrent(LUHost* host);
+};

@@ -1,0 +1,12 @@
+// A plain screen point; hit tests themselves take a Win32 POINT.
+#pragma once
+
+struct LUPoint {
+    int x = 0;
+    int y = 0;
+
+    void Offset(int dx, int dy) {
+        x += dx;
+        y += dy;
+    }
+};
