@@ -1,9 +1,13 @@
 // What the GUI objects need of the GUI system that runs them: the screen size, the frame time,
-// the Shift key, dialog switching and posting to the current dialog. The system installs itself
+// the Shift key, the game's textures and folder, dialog switching and posting to the current dialog. The system installs itself
 // with SetCurrent; tests install their own.
 #pragma once
 
+#include <string>
+
 #include "Lum/lumessage.h"
+
+class CTexManager6;
 
 class LUHost {
 public:
@@ -15,6 +19,10 @@ public:
     virtual float FrameTimeMs() const = 0;
     virtual void SwitchToNext() = 0;
     virtual void PostToCurrentDialog(const LUMessage& message) = 0;
+    // The game's texture manager: skins and glyphs are looked up in it by name.
+    virtual CTexManager6* GetTextureManager() const = 0;
+    // The executable's folder, where the "resources" place lies.
+    virtual std::string GetExeDir() const = 0;
     // Shift as the keyboard state reports it (high bit of the key state).
     virtual bool IsShiftDown() const;
 

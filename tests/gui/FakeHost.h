@@ -1,5 +1,6 @@
-// A GUI host for the tests: a fixed screen, a settable frame time and Shift key, and a record of
-// the dialog switches and posted messages. Installs itself for its lifetime.
+// A GUI host for the tests: a fixed screen, a settable frame time, Shift key, texture manager and
+// executable folder, and a record of the dialog switches and posted messages. Installs itself for
+// its lifetime.
 #pragma once
 
 #include <vector>
@@ -17,11 +18,15 @@ public:
     void SwitchToNext() override { ++switches; }
     void PostToCurrentDialog(const LUMessage& message) override { posted.push_back(message); }
     bool IsShiftDown() const override { return shift; }
+    CTexManager6* GetTextureManager() const override { return textures; }
+    std::string GetExeDir() const override { return exeDir; }
 
     int width = 800;
     int height = 600;
     float frameMs = 16.67f;
     bool shift = false;
+    CTexManager6* textures = nullptr;
+    std::string exeDir;
     int switches = 0;
     std::vector<LUMessage> posted;
 };
