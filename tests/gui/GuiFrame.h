@@ -15,9 +15,10 @@
 #include "platform/gfx_testing.h"
 
 class GuiFrame : public testing::Test {
-protected:
+public:
     static constexpr int kSize = 128;
 
+protected:
     void SetUp() override {
         display = std::make_unique<testing_device::Display>(kSize, kSize);
         ASSERT_TRUE(display->Ok()) << display->Error();
