@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "NetTestSupport.h"
 #include "net/MessageNameHash.h"
 #include "net/NetMessages.h"
@@ -107,30 +109,35 @@ public:
         tcpPort = ntohs(a.sin_port);
     }
     ~FakeHost() {
-        if (m_Thread.joinable()) m_Thread.join();
+        Finish();
         close(m_Udp);
         close(m_Listen);
     }
-    // Answers the next enumeration request with these replies (the nonce filled in).
+    // Answers each enumeration request with these replies (the nonce filled in) until Finish: a
+    // guest that timed out before it heard them asks again.
     void AnswerWith(std::vector<Reply> replies) {
-        m_Thread = std::thread([this, replies]() mutable {
-            uint8_t req[64];
-            sockaddr_in from{};
-            socklen_t n = sizeof from;
-            pollfd p{m_Udp, POLLIN, 0};
-            if (poll(&p, 1, nettest::kWaitMs) <= 0) return;
-            ssize_t got = recvfrom(m_Udp, req, sizeof req, 0, reinterpret_cast<sockaddr*>(&from), &n);
-            if (got != 24) return;
-            dplay::WireReader r(req + 20, 4);
-            uint32_t nonce = r.U32();
-            for (Reply& reply : replies) {
-                if (reply.nonce == 0) reply.nonce = nonce;
-                std::vector<uint8_t> bytes = Encode(reply);
-                sendto(m_Udp, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+        m_Answering = true;
+        m_Thread = std::thread([this, replies] {
+            while (m_Answering) {
+                pollfd p{m_Udp, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0) continue;
+                uint8_t req[64];
+                sockaddr_in from{};
+                socklen_t n = sizeof from;
+                ssize_t got = recvfrom(m_Udp, req, sizeof req, 0, reinterpret_cast<sockaddr*>(&from), &n);
+                if (got != 24) continue;
+                dplay::WireReader r(req + 20, 4);
+                const uint32_t nonce = r.U32();
+                for (Reply reply : replies) {
+                    if (reply.nonce == 0) reply.nonce = nonce;
+                    std::vector<uint8_t> bytes = Encode(reply);
+                    sendto(m_Udp, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+                }
             }
         });
     }
     void Finish() {
+        m_Answering = false;
         if (m_Thread.joinable()) m_Thread.join();
     }
     int Accept() {
@@ -149,6 +156,7 @@ public:
 
 private:
     int m_Udp = -1, m_Listen = -1;
+    std::atomic<bool> m_Answering{false};
     std::thread m_Thread;
 };
 
@@ -179,7 +187,7 @@ TEST_F(HostileHostTest, MalformedEnumerationRepliesAreIgnored) {
         with([](Reply& r) { r.application.Data1 ^= 1; }),
         fake->Good(),
     });
-    guest.RefreshSessions();
+    ASSERT_TRUE(nettest::RefreshUntilListed(guest));
     fake->Finish();
     ASSERT_NE(guest.GetSessionList(), nullptr);
     ASSERT_EQ(guest.GetSessionList()->size(), 1u);
@@ -200,9 +208,8 @@ TEST_F(HostileHostTest, ABadAnswerToTheJoinFailsIt) {
     for (const Case& c : cases) {
         fake->AnswerWith({fake->Good()});
         guest.FreeSessionList();
-        guest.RefreshSessions();
+        ASSERT_TRUE(nettest::RefreshUntilListed(guest)) << c.what;
         fake->Finish();
-        ASSERT_NE(guest.GetSession(0), nullptr) << c.what;
         std::thread host([&] {
             int fd = fake->Accept();
             std::vector<uint8_t> body;
@@ -218,9 +225,8 @@ TEST_F(HostileHostTest, ABadAnswerToTheJoinFailsIt) {
 TEST_F(HostileHostTest, AMessageForgedAsTheSystemEndsTheSession) {
 
     fake->AnswerWith({fake->Good()});
-    guest.RefreshSessions();
+    ASSERT_TRUE(nettest::RefreshUntilListed(guest));
     fake->Finish();
-    ASSERT_NE(guest.GetSession(0), nullptr);
     NetEventQueue queue;
     guest.GetClientWrapper().SetEventQueue(&queue);
     ASSERT_EQ(guest.GetClientWrapper().RegisterMessage(kMsgSessionLost), S_OK);

@@ -46,8 +46,7 @@ protected:
         ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
         ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);
         ASSERT_EQ(scout.Initialize(), S_OK);
-        scout.RefreshSessions();
-        ASSERT_NE(scout.GetSession(0), nullptr);
+        ASSERT_TRUE(nettest::RefreshUntilListed(scout));
         instance = scout.GetSession(0)->instance;
     }
 
@@ -112,11 +111,7 @@ TEST_F(HostilePeerTest, MalformedFramesDropThePeerAndTheSessionGoesOn) {
     DPlayWrapper guest;
     ASSERT_EQ(guest.Setup(), S_OK);
     ASSERT_EQ(guest.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
-    DPSESSIONDESC2 filter{};
-    filter.dwSize = sizeof filter;
-    filter.guidApplication = ApplicationGuid;
-    auto any = [](LPCDPSESSIONDESC2, LPDWORD, DWORD, LPVOID) -> BOOL { return TRUE; };
-    ASSERT_EQ(guest.GetDirectPlay()->EnumSessions(&filter, 1000, any, nullptr, 0), DP_OK);
+    ASSERT_EQ(nettest::EnumerateUntilFound(guest, 0), instance);
     ASSERT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
     ASSERT_EQ(guest.Send(kMsgAcceptedByServer, host.GetOwnPlayerId(), nullptr, 0), S_OK);
     ASSERT_TRUE(nettest::WaitUntil([&] { return host.User().size() == 1; }));

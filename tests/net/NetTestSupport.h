@@ -17,6 +17,7 @@
 
 #include "net/DPlayWrapper.h"
 #include "net/NetEventQueue.h"
+#include "net/NetworkSession.h"
 
 namespace nettest {
 
@@ -82,6 +83,33 @@ inline bool WaitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// A host busier than usual may answer after one enumeration has timed out: ask again until it
+// is heard or the wait is over.
+inline bool RefreshUntilListed(NetworkSession& guest) {
+    return WaitUntil([&] {
+        guest.RefreshSessions();
+        return guest.GetSession(0) != nullptr;
+    });
+}
+
+// The instance of the first session of this game the guest hears of; GUID_NULL if none answers.
+inline GUID EnumerateUntilFound(DPlayWrapper& guest, DWORD flags) {
+    DPSESSIONDESC2 filter{};
+    filter.dwSize = sizeof filter;
+    filter.guidApplication = ApplicationGuid;
+    auto found = [](LPCDPSESSIONDESC2 s, LPDWORD, DWORD how, LPVOID ctx) -> BOOL {
+        if (how & DPESC_TIMEDOUT) return FALSE;
+        *static_cast<GUID*>(ctx) = s->guidInstance;
+        return FALSE;
+    };
+    GUID instance = GUID_NULL;
+    WaitUntil([&] {
+        return guest.GetDirectPlay()->EnumSessions(&filter, 1000, found, &instance, flags) == DP_OK &&
+               instance != GUID_NULL;
+    });
+    return instance;
 }
 
 struct Received {

@@ -30,8 +30,7 @@ TEST_F(NetworkSessionTest, HostAndGuestSeeEachOther) {
     ASSERT_EQ(host.CreateSession("Harbour", "Anna"), S_OK);
     EXPECT_TRUE(host.IsServer());
 
-    guest.RefreshSessions();
-    ASSERT_NE(guest.GetSession(0), nullptr);
+    ASSERT_TRUE(nettest::RefreshUntilListed(guest));
     const SessionInfo s = *guest.GetSession(0);
     EXPECT_EQ(guest.GetSessionList()->size(), 1u);
     EXPECT_EQ(s.name, "Harbour");

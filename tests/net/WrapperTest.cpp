@@ -120,16 +120,7 @@ protected:
         ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
         ASSERT_EQ(guest.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
         ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);
-        DPSESSIONDESC2 filter{};
-        filter.dwSize = sizeof filter;
-        filter.guidApplication = ApplicationGuid;
-        GUID instance{};
-        auto found = [](LPCDPSESSIONDESC2 s, LPDWORD, DWORD flags, LPVOID ctx) -> BOOL {
-            if (flags & DPESC_TIMEDOUT) return FALSE;
-            *static_cast<GUID*>(ctx) = s->guidInstance;
-            return FALSE;
-        };
-        ASSERT_EQ(guest.GetDirectPlay()->EnumSessions(&filter, 1000, found, &instance, DPENUMSESSIONS_AVAILABLE), DP_OK);
+        const GUID instance = nettest::EnumerateUntilFound(guest, DPENUMSESSIONS_AVAILABLE);
         ASSERT_NE(instance, GUID_NULL);
         ASSERT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
     }
