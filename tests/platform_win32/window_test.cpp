@@ -38,6 +38,8 @@ protected:
         wc.lpszClassName = "TESTWND";
         ASSERT_NE(RegisterClassA(&wc), 0);
     }
+    // Unregistered so that a repeated run in the same process can register it again.
+    static void TearDownTestSuite() { UnregisterClassA("TESTWND", nullptr); }
     void SetUp() override { g_seen.clear(); }
     void TearDown() override {
         for (HWND hwnd : windows) DestroyWindow(hwnd);
