@@ -19,6 +19,11 @@ public:
     void SetColor(D3DCOLOR colour);
 
     const std::vector<D3DTLVERTEX>& Vertices() const { return m_Vertices; }
+    // Turned pictures place their corners themselves after Create.
+    void SetVertexPosition(size_t index, float x, float y) {
+        m_Vertices[index].sx = x;
+        m_Vertices[index].sy = y;
+    }
     const RECT& GetRect() const { return m_Rect; }
 
 protected:

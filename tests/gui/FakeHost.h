@@ -1,8 +1,9 @@
 // A GUI host for the tests: a fixed screen, a settable frame time, Shift key, texture manager and
-// executable folder, and a record of the dialog switches and posted messages. Installs itself for
-// its lifetime.
+// executable folder, and a record of the dialog switches, posted messages, cues and captions.
+// Installs itself for its lifetime.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Lum/luhost.h"
@@ -14,6 +15,13 @@ public:
 
     int PermilleToPixelsX(int permille) const override { return permille * width / 1000; }
     int PermilleToPixelsY(int permille) const override { return permille * height / 1000; }
+    int ScaleX(int designPixels) const override { return designPixels * width / 1024; }
+    void PlayCue(const char* name) override { cues.emplace_back(name); }
+    HRESULT DrawTextScaled(float factorX, float factorY, IDirect3DDevice3*, float x, float y, const char* text,
+                           D3DCOLOR colour, uint32_t flags, int fontId) override {
+        texts.push_back(Text{factorX, factorY, x, y, text, colour, flags, fontId});
+        return S_OK;
+    }
     float FrameTimeMs() const override { return frameMs; }
     void SwitchToNext() override { ++switches; }
     void PostToCurrentDialog(const LUMessage& message) override { posted.push_back(message); }
@@ -29,4 +37,13 @@ public:
     std::string exeDir;
     int switches = 0;
     std::vector<LUMessage> posted;
+    std::vector<std::string> cues;
+    struct Text {
+        float factorX, factorY, x, y;
+        std::string text;
+        D3DCOLOR colour;
+        uint32_t flags;
+        int fontId;
+    };
+    std::vector<Text> texts;
 };
