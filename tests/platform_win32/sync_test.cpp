@@ -106,8 +106,10 @@ void PostWhenReady(DWORD thread, UINT message, WPARAM wParam) {
     while (!PostThreadMessageA(thread, message, wParam, 0)) Sleep(0);
 }
 
+// Bounded by elapsed time, not by a count of sleeps, so a busy machine gets the whole allowance.
 void WaitFor(const std::atomic<int>& counter, int value) {
-    for (int i = 0; i < 5000 && counter.load() < value; ++i) Sleep(1);
+    const DWORD start = GetTickCount();
+    while (counter.load() < value && GetTickCount() - start < 30000) Sleep(1);
     ASSERT_EQ(counter.load(), value);
 }
 
