@@ -199,10 +199,12 @@ void Battle::SetHoverCell(int x, int y) {
 
 void Battle::Shoot(int x, int y) { Fire(x, y, false); }
 
-void Battle::ShootTwin(int x, int y) {
+bool Battle::ShootTwin(int x, int y) {
+    if (!BattleField::Inside(x, y)) return false;
     shotLanded = 0;
     shotAcknowledged = 0;
     Fire(x, y, true);
+    return true;
 }
 
 void Battle::SetAimedCell(int x, int y) {

@@ -59,8 +59,8 @@ public:
     // The ball and the debris of the first scene pass.
     void RenderShotAndDebris(RenderContext* context);
 
-    // The network variant: the peer's shot and aim.
-    void ShootTwin(int x, int y);
+    // The network variant: the peer's shot and aim. A peer's cell off the field is refused (false).
+    bool ShootTwin(int x, int y);
     void SetAimedCell(int x, int y);
 
     // The computer's target on the given side's field (0 the player's, 1 the opponent's): always an

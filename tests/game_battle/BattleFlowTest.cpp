@@ -197,6 +197,22 @@ TEST_F(BattleFlow, RefusedShots) {
     EXPECT_EQ(g.hover[1], 3);
 }
 
+TEST_F(BattleFlow, APeersShotOffTheFieldIsRefused) {
+    Start(2);
+    const int before = Battle::turnState;
+    for (const auto& cell : {std::pair<int, int>{-1, 0}, {10, 0}, {0, -1}, {0, 10}, {1 << 20, 3}}) {
+        EXPECT_FALSE(battle->ShootTwin(cell.first, cell.second)) << cell.first << "," << cell.second;
+        EXPECT_EQ(Battle::turnState, before);
+        EXPECT_TRUE(fx->cues.empty());
+    }
+    // A shot on the field flies as the opponent's, without muzzle smoke.
+    EXPECT_TRUE(battle->ShootTwin(9, 9));
+    EXPECT_EQ(Battle::turnState, Battle::ShotInFlight);
+    EXPECT_EQ(Battle::shot->targetX, 9);
+    EXPECT_EQ(Battle::shot->targetY, 9);
+    EXPECT_TRUE(fx->shootSmoke.empty());
+}
+
 TEST_F(BattleFlow, MouseAimsAndFiresAtTheCellUnderIt) {
     camera.SetViewport(2000, 2000);
     camera.Rotate(10.0f, 0.0f, true);  // straight down on both fields
