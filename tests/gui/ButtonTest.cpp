@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GuiFrame.h"
+#include "Recorder.h"
 #include "Lum/controls/lubutton.h"
 #include "Lum/controls/lucheckbutton.h"
 #include "Lum/controls/luradialbutton.h"
@@ -15,17 +16,6 @@
 #include "Lum/lumshapesimple.h"
 
 namespace {
-
-// A dialog that keeps what its children tell it.
-class Recorder : public LUContainer {
-public:
-    Recorder() : LUContainer(50, "", RECT{0, 0, 800, 600}, nullptr) {}
-    bool OnCommand(const LUMessage* m) override {
-        heard.push_back(*m);
-        return true;
-    }
-    std::vector<LUMessage> heard;
-};
 
 class Buttons : public testing::Test {
 protected:
@@ -43,7 +33,7 @@ protected:
     }
 
     FakeHost host;
-    Recorder dialog;
+    Recorder dialog{50};
 };
 
 struct LookCase {
