@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "gfx_fixture.h"
 #include "platform/sdl_bridge.h"
@@ -213,7 +214,7 @@ TEST_F(SurfaceTest, BackBufferWritesAsPng) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(PlatformReadBackBuffer(&w, &h, &rgba));
-    const std::string path = std::string(BRINEWAR_BINARY_DIR) + "/gfx_back_buffer.png";
+    const std::string path = std::string(BRINEWAR_BINARY_DIR) + "/gfx_back_buffer_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(PlatformWritePng(path, w, h, rgba));
 
     png_image image;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "platform/win32.h"
 
@@ -85,7 +86,7 @@ TEST(Strings, CompareAndBoundedCopy) {
 TEST(Bitmaps, FromFilesOnlyAndDeletedOnce) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 24, SDL_PIXELFORMAT_RGB24);
     ASSERT_NE(surface, nullptr);
-    std::string path = std::string(BRINEWAR_BINARY_DIR) + "/win32_test_bitmap.bmp";
+    std::string path = std::string(BRINEWAR_BINARY_DIR) + "/win32_test_bitmap_" + std::to_string(getpid()) + ".bmp";
     ASSERT_EQ(SDL_SaveBMP(surface, path.c_str()), 0);
     SDL_FreeSurface(surface);
 
