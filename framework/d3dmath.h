@@ -20,7 +20,7 @@ void TransformPlane(const D3DVALUE plane[4], D3DVALUE out[4], const CMatrix3& ax
 // The Catmull-Rom segment from points[1] (t = 0) to points[2] (t = 1).
 void CatmullRom(D3DVECTOR& out, const D3DVECTOR points[4], D3DVALUE t);
 
-// out = b x a: applies a first, then b. out may be a or b.
+// out = b x a: a row vector is moved by b first, then by a. out may be a or b.
 void MatrixMultiply(D3DMATRIX& out, const D3DMATRIX& a, const D3DMATRIX& b);
 
 // (point, 1) x matrix divided by w. With |w| < 1e-5 returns E_INVALIDARG and leaves out unchanged.
