@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -77,6 +78,9 @@ TEST(LCryptoDecoder, DefaultKeyHasElevenCharacters) {
     const std::vector<uint8_t> key = DecodeAll(filter, nullptr, zeros, &produced);
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(key[i], key[i + 11]) << i;
     EXPECT_NE(key[0], 0);
+    // Over 23 bytes a repeat every 11 and a shorter one together leave a single byte repeated, so
+    // a varied key shows the repeat is not a shorter key's.
+    EXPECT_LT(std::count(key.begin(), key.begin() + 11, key[0]), 11);
 }
 
 TEST(LAchiverDecoder, PropertiesByteSetsTheModel) {
