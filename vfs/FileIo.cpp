@@ -1,7 +1,6 @@
 #include "vfs/FileIo.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace MelkVFS {
@@ -49,13 +48,6 @@ HRESULT ReadExact(int fd, void* buffer, u32 count) {
         if (got == 0) return kHrEndOfFile;
         done += static_cast<u32>(got);
     }
-    return S_OK;
-}
-
-HRESULT GetFileSize64(int fd, u64* size) {
-    struct stat info;
-    if (fstat(fd, &info) != 0) return HResultFromLastError();
-    *size = static_cast<u64>(info.st_size);
     return S_OK;
 }
 

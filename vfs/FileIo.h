@@ -1,4 +1,4 @@
-// File helpers of the file system: whole reads, file sizes and errors as HRESULTs.
+// File helpers of the file system: whole reads and errors as HRESULTs.
 #pragma once
 
 #include "vfs/VfsTypes.h"
@@ -16,6 +16,5 @@ HRESULT HResultFromWin32(u32 code);
 HRESULT HResultFromLastError();
 // Reads exactly count bytes, or fails (kHrEndOfFile when the file ends first).
 HRESULT ReadExact(int fd, void* buffer, u32 count);
-HRESULT GetFileSize64(int fd, u64* size);
 
 }  // namespace MelkVFS
