@@ -95,11 +95,6 @@ void GlPixelsFromRgba(const DDPIXELFORMAT& format, const uint8_t* rgba, int widt
     }
 }
 
-DWORD GlPackPixel(const DDPIXELFORMAT& format, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    Layout l = LayoutOf(format);
-    return Reduce(r, l.r) | Reduce(g, l.g) | Reduce(b, l.b) | Reduce(a, l.a);
-}
-
 DDPIXELFORMAT GlMakeRgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a) {
     DDPIXELFORMAT f;
     std::memset(&f, 0, sizeof f);

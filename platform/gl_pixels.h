@@ -16,9 +16,6 @@ void GlPixelsToRgba(const DDPIXELFORMAT& format, const uint8_t* src, LONG pitch,
 void GlPixelsFromRgba(const DDPIXELFORMAT& format, const uint8_t* rgba, int width, int height, uint8_t* dst,
                       LONG pitch);
 
-// One pixel value in the format from 8-bit channels.
-DWORD GlPackPixel(const DDPIXELFORMAT& format, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-
 // The formats the layer names: 16-bit R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4; 24-bit R8G8B8;
 // 32-bit X8R8G8B8, A8R8G8B8.
 DDPIXELFORMAT GlMakeRgbFormat(DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a);
