@@ -48,9 +48,6 @@ public:
     void Draw(const GlDrawContext& context, D3DPRIMITIVETYPE type, const GlVertexLayout& layout, const void* vertices,
               DWORD count, const WORD* indices, DWORD indexCount);
 
-    // Forget what GL was given (another user of the context changed it).
-    void Invalidate() { valid_ = false; }
-
     const Stats& Counts() const { return stats_; }
 
 private:
