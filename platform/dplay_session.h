@@ -83,8 +83,6 @@ private:
     static Player ReadPlayer(WireReader& r);
 
     // Everything below runs with m_Lock held.
-    void StartThread();
-    void StopThread();
     void ThreadMain();
     void ReadConnection(Connection& c);
     bool HandleFrame(Connection& c, uint8_t type, WireReader& r);
