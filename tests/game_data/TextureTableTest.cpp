@@ -144,10 +144,11 @@ TEST_F(TextureTableLoad, AllEntriesLoadFromTheGeneratedArchive)
         ASSERT_NE(record, nullptr) << entry.name << " from " << entry.file;
         EXPECT_EQ(record->texture == nullptr, entry.flags == 2) << entry.name << ": plain pictures have no texture";
         EXPECT_EQ((record->flags & TEXFLAG_MIPMAP) != 0, entry.flags == 1) << entry.name;
-        if (entry.request == TextureTable::kRequestScreen)
+        if (entry.request == TextureTable::kRequestScreen) {
             EXPECT_EQ(record->format, DWORD(screenFormat)) << entry.name;
-        else if (entry.request == 200)
+        } else if (entry.request == 200) {
             EXPECT_GT(record->format, 0u) << entry.name;
+        }
     }
     EXPECT_NE(textures.Find("smokeblast"), textures.Find("smokeemit")) << "one texture per name";
     EXPECT_EQ(textures.Find("menu\\high scores.dds"), nullptr) << "names match with their case";
