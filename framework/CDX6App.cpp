@@ -6,6 +6,7 @@
 
 #include "framework/CDX6AppDirect3D3.h"
 #include "framework/CLog.h"
+#include "framework/MakeViewport.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ void ReleaseAndClear(T*& p)
         p->Release();
         p = nullptr;
     }
-}
-
-// The viewport covering width x height at (x, y) with the whole clip volume.
-D3DVIEWPORT2 MakeViewport(DWORD x, DWORD y, DWORD width, DWORD height)
-{
-    D3DVIEWPORT2 vp;
-    std::memset(&vp, 0, sizeof vp);
-    vp.dwSize = sizeof vp;
-    vp.dwX = x;
-    vp.dwY = y;
-    vp.dwWidth = width;
-    vp.dwHeight = height;
-    vp.dvClipX = -1.0f;
-    vp.dvClipY = 1.0f;
-    vp.dvClipWidth = 2.0f;
-    vp.dvClipHeight = 2.0f;
-    vp.dvMinZ = 0.0f;
-    vp.dvMaxZ = 1.0f;
-    return vp;
 }
 
 }  // namespace

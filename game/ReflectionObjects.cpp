@@ -1,5 +1,7 @@
 #include "game/ReflectionObjects.h"
 
+#include "framework/MakeViewport.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -27,17 +29,7 @@ void ReflectionObjects::Create(IDirect3D3* direct3D, IDirect3DDevice3* device, I
     if (direct3D == nullptr) return;
 
     if (direct3D->CreateViewport(&m_pViewport, nullptr) >= 0 && m_pViewport != nullptr) {
-        D3DVIEWPORT2 viewport;
-        std::memset(&viewport, 0, sizeof viewport);
-        viewport.dwSize = sizeof viewport;
-        viewport.dwWidth = width;
-        viewport.dwHeight = height;
-        viewport.dvClipX = -1.0f;
-        viewport.dvClipY = 1.0f;
-        viewport.dvClipWidth = 2.0f;
-        viewport.dvClipHeight = 2.0f;
-        viewport.dvMinZ = 0.0f;
-        viewport.dvMaxZ = 1.0f;
+        D3DVIEWPORT2 viewport = MakeViewport(0, 0, width, height);
         if (device != nullptr && device->AddViewport(m_pViewport) >= 0) m_pDevice = device;
         m_pViewport->SetViewport2(&viewport);
     } else {
