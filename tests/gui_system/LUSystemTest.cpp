@@ -47,7 +47,7 @@ TEST_F(GuiSystem, DialogRectanglesAt800x600) {
 TEST_F(GuiSystem, TheHostsIntegerScalingTruncatesTheSystemsOwn) {
     LUHost* host = LUHost::Current();
     ASSERT_NE(host, nullptr) << "the system installs itself as the GUI's host";
-    for (int v : {0, 1, 3, 10, 333, 1023, 1024}) {
+    for (int v : {0, 1, 3, 5, 10, 333, 1023, 1024}) {
         EXPECT_FLOAT_EQ(system.ScaleX(v), float(800 * v) / 1024.0f) << v;
         EXPECT_EQ(host->ScaleX(v), int(system.ScaleX(v))) << v;
         EXPECT_EQ(host->PermilleToPixelsX(v), int(system.PermilleToPixelsX(v))) << v;
