@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "Lum/dialogs/dialoggameui.h"
+#include "Lum/ludialog.h"
+#include "Lum/lusystem.h"
+#include "framework/CRenderStateGuard.h"
 #include "framework/PixelFormat.h"
 #include "framework/XModel.h"
 #include "game/Battle.h"
@@ -140,6 +144,7 @@ HRESULT CBrinewar::OneTimeSceneInit()
         return E_FAIL;
     m_FileSystem.SetFilterSettings(m_Settings.GetFilterSettings());
     MountResources();
+    m_pLUSystem = new LUSystem();
     m_nAppState = APPSTATE_MENU;
     return S_OK;
 }
@@ -166,6 +171,7 @@ HRESULT CBrinewar::InitDeviceObjects()
         EnterMenuAudio();
     else if (m_nAppState == APPSTATE_BATTLE)
         EnterGameAudio();
+    m_pLUSystem->Create(m_pDevice, m_nWidth, m_nHeight);
 
     m_pDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     m_pDevice->SetRenderState(D3DRENDERSTATE_DITHERENABLE, TRUE);
@@ -181,6 +187,11 @@ HRESULT CBrinewar::InitDeviceObjects()
     m_RenderContext.pDevice = m_pDevice;
     m_RenderContext.pTexManager = &m_TexManager;
     m_pRenderContext = &m_RenderContext;
+
+    g_pGameUI = new LUDialogGameUI(0, "menu\\GameMenu.dds", m_pLUSystem->RectFromDesign(0, 630, 1024, 768), ShootAt,
+        HoverAt);
+    g_pGameUI->Create(m_pDevice);
+    g_pGameUI->SetNations(m_pDevice, m_nShownPlayerNation, m_nShownOpponentNation);
 
     if (m_bGameLoaded) {
         if (m_pCamera)
@@ -201,8 +212,14 @@ HRESULT CBrinewar::RestoreDeviceObjects()
 
 HRESULT CBrinewar::DeleteDeviceObjects()
 {
+    if (g_pGameUI) {
+        g_pGameUI->Destroy();
+        DeleteAndClear(g_pGameUI);
+    }
     m_Audio.Shutdown();
     m_Cues.ForgetSounds();
+    if (m_pLUSystem)
+        m_pLUSystem->Release();
     m_TexManager.ReleaseAll();
     m_Reflection.Release();
     m_pRenderContext = nullptr;
@@ -215,6 +232,7 @@ HRESULT CBrinewar::DeleteDeviceObjects()
 HRESULT CBrinewar::FinalCleanup()
 {
     EndGame();
+    DeleteAndClear(m_pLUSystem);
     ShowCursor(TRUE);
     return S_OK;
 }
@@ -224,6 +242,10 @@ HRESULT CBrinewar::FinalCleanup()
 void CBrinewar::SetAppState(const int& state)
 {
     if (state == APPSTATE_MENU && state != m_nAppState) {
+        if (m_nAppState == APPSTATE_BATTLE && m_pLUSystem) {
+            m_pLUSystem->ShowDialog(DLG_MAINMENU);
+            m_pLUSystem->SwitchToNext();
+        }
         EnterMenuAudio();
     } else if (state == APPSTATE_BATTLE && state != m_nAppState) {
         EnterGameAudio();
@@ -247,6 +269,8 @@ void CBrinewar::StartGame(bool vsComputer, std::vector<CShipLayout*>* playerFlee
 
     m_nShownPlayerNation = playerNation;
     m_nShownOpponentNation = opponentNation;
+    if (g_pGameUI)
+        g_pGameUI->SetNations(m_pDevice, playerNation, opponentNation);
 
     m_pCamera = new Camera();
     m_pCamera->SetViewport(static_cast<float>(m_nWidth), static_cast<float>(m_nHeight));
@@ -262,6 +286,8 @@ void CBrinewar::StartGame(bool vsComputer, std::vector<CShipLayout*>* playerFlee
         opponentNation, OnFleetStatus, OnMapsChanged, OnTurnChanged, OnHoverCell, OnWin, OnLose, effects);
     m_bGameLoaded = 1;
     SetAppState(APPSTATE_BATTLE);
+    if (g_pGameUI)
+        g_pGameUI->SetCompassAngle(m_pCamera->m_fYaw);
 }
 
 void CBrinewar::EndGame()
@@ -279,13 +305,29 @@ void CBrinewar::EndGame()
     m_bGameLoaded = 0;
 }
 
-void CBrinewar::OnFleetStatus(int[4], int[4]) {}
+void CBrinewar::OnFleetStatus(int player[4], int opponent[4])
+{
+    if (g_pGameUI)
+        g_pGameUI->SetFleetCounts(player, opponent);
+}
 
-void CBrinewar::OnMapsChanged(int[100], int[100]) {}
+void CBrinewar::OnMapsChanged(int player[100], int opponent[100])
+{
+    if (g_pGameUI)
+        g_pGameUI->SetMapGrids(player, opponent);
+}
 
-void CBrinewar::OnTurnChanged(bool) {}
+void CBrinewar::OnTurnChanged(bool playerMayShoot)
+{
+    if (g_pGameUI)
+        g_pGameUI->ResetMapAim(playerMayShoot);
+}
 
-void CBrinewar::OnHoverCell(int, int) {}
+void CBrinewar::OnHoverCell(int x, int y)
+{
+    if (g_pGameUI)
+        g_pGameUI->SetMapAim(x, y);
+}
 
 void CBrinewar::OnWin(int score)
 {
@@ -294,6 +336,7 @@ void CBrinewar::OnWin(int score)
     app->EndGame();
     app->SetAppState(APPSTATE_GAMEOVER);
     app->PlayCue("Win", false);
+    app->ShowEndScreen(DLG_ENDGAME_WON);
 }
 
 void CBrinewar::OnLose()
@@ -302,6 +345,15 @@ void CBrinewar::OnLose()
     app->EndGame();
     app->SetAppState(APPSTATE_GAMEOVER);
     app->PlayCue("Lose", false);
+    app->ShowEndScreen(DLG_ENDGAME_LOST);
+}
+
+void CBrinewar::ShowEndScreen(int dialog)
+{
+    if (!m_pLUSystem)
+        return;
+    m_pLUSystem->ShowDialog(dialog);
+    m_pLUSystem->SwitchToNext();
 }
 
 void CBrinewar::ShootAt(int x, int y)

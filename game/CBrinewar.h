@@ -166,6 +166,7 @@ private:
     void OnBattleMessage(UINT uMsg, WPARAM wParam);
     bool PanelLeavesMove(POINT p);
     void StartDrag(uint8_t* drag);
+    void ShowEndScreen(int dialog);
 
 public:
     // Public for the screens, which write or read them directly.
