@@ -160,7 +160,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    TempFolder folder{"cues_disk"};
+    // One folder a test: ctest runs them side by side.
+    TempFolder folder{std::string("cues_disk_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
     const std::string raw = folder.File("out.raw");
     DiskOutput output{raw};
     MelkVFS::CFileSystem files;
