@@ -1,5 +1,6 @@
 #include "Lum/lusystem.h"
 
+#include "Lum/dialogs/dialogselectships.h"
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
 #include "Lum/lufont.h"
@@ -86,6 +87,7 @@ HRESULT LUSystem::Create(IDirect3DDevice3* device, uint32_t width, uint32_t heig
     AddFont(5, "menu\\font.dds");
 
     // The dialogs, in the order they are listed, searched and made.
+    AddDialog(new LUDialogSelectShips(-1, "menu\\bg.dds", RectFromPermille(79, 280, 924, 986), nullptr));
 
     m_pCurrent = nullptr;
     HRESULT result = S_OK;
