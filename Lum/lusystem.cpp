@@ -1,5 +1,9 @@
 #include "Lum/lusystem.h"
 
+#include "Lum/dialogs/dialogabout.h"
+#include "Lum/dialogs/dialoghighscores.h"
+#include "Lum/dialogs/dialogoptions.h"
+#include "Lum/dialogs/dialogrules.h"
 #include "Lum/dialogs/dialogselectships.h"
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
@@ -87,7 +91,12 @@ HRESULT LUSystem::Create(IDirect3DDevice3* device, uint32_t width, uint32_t heig
     AddFont(5, "menu\\font.dds");
 
     // The dialogs, in the order they are listed, searched and made.
+    AddDialog(new LUDialogOptions(5, "menu\\bg.dds", RectFromPermille(588, 313, 992, 777), nullptr));
     AddDialog(new LUDialogSelectShips(-1, "menu\\bg.dds", RectFromPermille(79, 280, 924, 986), nullptr));
+    AddDialog(new LUDialogHighScores(-1, "menu\\bg.dds", RectFromDesign(329, 235, 792, 740), nullptr));
+    AddDialog(new LUDialogAbout(-1, "menu\\bg.dds", RectFromDesign(132, 135, 892, 740), nullptr));
+    AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 0));
+    AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 1));
 
     m_pCurrent = nullptr;
     HRESULT result = S_OK;

@@ -6,17 +6,13 @@
 #include "Lum/controls/lustatic.h"
 #include "Lum/controls/lustaticwithfixedborders.h"
 #include "Lum/luhost.h"
-#include "Lum/lumshapewithfixedborders.h"
-#include "Lum/lupoint.h"
 #include "Lum/lusystem.h"
-#include "framework/TraceDirectDrawError.h"
 #include "game/BattleField.h"
 #include "game/CBrinewar.h"
 #include "game/CShipLayout.h"
 
 namespace {
 const D3DCOLOR kCaptionColour = 0xFF885600u;
-const D3DCOLOR kTitleColour = 0xFF206E01u;
 const D3DCOLOR kHelpColour = 0xFFFF0000u;
 
 struct HelpLine {
@@ -28,7 +24,7 @@ struct HelpLine {
 };
 
 const HelpLine kHelpLines[] = {
-    {"Set your ships", 64, 48, 0, kTitleColour, 0x10},
+    {"Set your ships", 64, 48, 0, LUDialogPaper::kTitleColour, 0x10},
     {"Drag the ship", 433, 109, 1, kHelpColour, 0x12},
     {"onto the field", 433, 131, 1, kHelpColour, 0x12},
     {"holding down", 433, 153, 1, kHelpColour, 0x12},
@@ -38,26 +34,10 @@ const HelpLine kHelpLines[] = {
     {"or use 'Auto set' button", 433, 241, 1, kHelpColour, 0x12},
 };
 
-RECT Design(int left, int top, int right, int bottom) {
-    const LUSystem* system = LUSystem::GetInstance();
-    return system ? system->RectFromDesign(left, top, right, bottom) : RECT{left, top, right, bottom};
-}
-
-RECT Permille(int left, int top, int right, int bottom) {
-    const LUSystem* system = LUSystem::GetInstance();
-    return system ? system->RectFromPermille(left, top, right, bottom) : RECT{left, top, right, bottom};
-}
-
-void ShowDialog(int id) {
-    if (LUSystem* system = LUSystem::GetInstance()) system->ShowDialog(id);
-}
 }  // namespace
 
 LUDialogSelectShips::LUDialogSelectShips(int32_t id, const std::string& name, const RECT& rect, LUObject* parent)
-    : LUContainer(id, name, rect, parent) {
-    m_nDialogId = DLG_SELECTSHIPS;
-    m_nSlideDirection = SLIDE_TOP;
-}
+    : LUDialogPaper(id, name, rect, parent, DLG_SELECTSHIPS, SLIDE_TOP) {}
 
 LUDialogSelectShips::~LUDialogSelectShips() {
     // The game must not keep pointing at layouts that go with this screen.
@@ -66,19 +46,18 @@ LUDialogSelectShips::~LUDialogSelectShips() {
 }
 
 void LUDialogSelectShips::AddShip(const char* picture, int length, int left, int top, int right, int bottom) {
-    auto* ship = new LUDragableStatic(-1, "menu\\under_ship_bg.dds", picture, Design(left, top, right, bottom), this,
+    auto* ship = new LUDragableStatic(-1, "menu\\under_ship_bg.dds", picture, DesignRect(left, top, right, bottom), this,
                                       length);
     AddChild(ship);
     m_Fleet.push_back(ship->GetLayout());
 }
 
 void LUDialogSelectShips::AddCaption(const char* text, int left, int top, int right, int bottom) {
-    AddChild(new LUStatic(-1, "", text, 1, kCaptionColour, Design(left, top, right, bottom), this));
+    AddChild(new LUStatic(-1, "", text, 1, kCaptionColour, DesignRect(left, top, right, bottom), this));
 }
 
 HRESULT LUDialogSelectShips::Create(IDirect3DDevice3* device) {
-    const LUPoint border = LUPoint::FromDesign(70, 70);
-    SetShape(new LUMShapeWithFixedBorders(m_Rect, m_Name, "menu\\paper.dds", border.x, border.y));
+    SetPaperShape();
     AddShip("menu\\1_Galley70x75.dds", 4, 56, 93, 149, 186);
     AddCaption("galley", 183, 176, 188, 186);
     AddShip("menu\\1_Galleon.dds", 3, 56, 205, 134, 283);
@@ -93,39 +72,28 @@ HRESULT LUDialogSelectShips::Create(IDirect3DDevice3* device) {
     AddShip("menu\\1_Yahta.dds", 1, 192, 394, 254, 456);
     AddShip("menu\\1_Yahta.dds", 1, 260, 394, 322, 456);
     AddCaption("yacht", 350, 451, 360, 451);
-    m_pField = new LUPlayField(-1, "menu\\PlayField.jpg", Design(446, 94, 806, 454), this);
+    m_pField = new LUPlayField(-1, "menu\\PlayField.jpg", DesignRect(446, 94, 806, 454), this);
     AddChild(m_pField);
-    AddChild(new LUStatic(-1, "menu\\Next-Back.dds", Permille(280, 625, 561, 669), this));
-    AddChild(new LUButton(ID_BACK, "", "Back", 1, Permille(301, 619, 391, 662), this, "Button1"));
-    m_pNext = new LUButton(ID_NEXT, "", "Next", 1, Permille(451, 619, 541, 662), this, "Button2");
+    AddChild(new LUStatic(-1, "menu\\Next-Back.dds", PermilleRect(280, 625, 561, 669), this));
+    AddChild(new LUButton(ID_BACK, "", "Back", 1, PermilleRect(301, 619, 391, 662), this, "Button1"));
+    m_pNext = new LUButton(ID_NEXT, "", "Next", 1, PermilleRect(451, 619, 541, 662), this, "Button2");
     m_pNext->SetEnabled(false);
     AddChild(m_pNext);
-    AddChild(new LUStaticWithFixedBorders(-1, "menu\\Combo_box.dds", Permille(455, 45, 605, 90), this));
-    AddChild(new LUButton(ID_AUTOSET, "", "Auto set", 1, Permille(500, 41, 565, 82), this, "Button1"));
-    AddChild(new LUStaticWithFixedBorders(-1, "menu\\Combo_box.dds", Permille(615, 45, 765, 90), this));
-    AddChild(new LUButton(ID_RESET, "", "Reset", 1, Permille(660, 41, 725, 82), this, "Button1"));
-    const HRESULT result = LUContainer::Create(device);
-    if (FAILED(result)) TraceDirectDrawError(result, "dialogs\\dialogSelectships", 236);
+    AddChild(new LUStaticWithFixedBorders(-1, "menu\\Combo_box.dds", PermilleRect(455, 45, 605, 90), this));
+    AddChild(new LUButton(ID_AUTOSET, "", "Auto set", 1, PermilleRect(500, 41, 565, 82), this, "Button1"));
+    AddChild(new LUStaticWithFixedBorders(-1, "menu\\Combo_box.dds", PermilleRect(615, 45, 765, 90), this));
+    AddChild(new LUButton(ID_RESET, "", "Reset", 1, PermilleRect(660, 41, 725, 82), this, "Button1"));
+    CreateTraced(device, "dialogs\\dialogSelectships", 236);
     return S_OK;
-}
-
-void LUDialogSelectShips::OnActivate() {
-    m_nShown = 1;
-    LUContainer::OnActivate();
-}
-
-void LUDialogSelectShips::Close() {
-    m_nShown = 0;
 }
 
 void LUDialogSelectShips::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
     LUContainer::Draw(device, dx, dy, active);
-    const LUSystem* system = LUSystem::GetInstance();
     LUHost* host = LUHost::Current();
-    if (!system || !host) return;
+    if (!host) return;
     for (const HelpLine& line : kHelpLines) {
-        const int x = int(float(m_Rect.left) + system->ScaleX(line.x) + m_fSlideX);
-        const int y = int(float(m_Rect.top) + system->ScaleY(line.y) + m_fSlideY);
+        const int x = int(float(m_Rect.left) + DesignX(line.x) + m_fSlideX);
+        const int y = int(float(m_Rect.top) + DesignY(line.y) + m_fSlideY);
         host->DrawTextScaled(0.7f, 0.7f, device, float(x), float(y), line.text, line.colour, line.flags, line.font);
     }
 }
@@ -137,20 +105,11 @@ bool LUDialogSelectShips::OnLButtonUp(int x, int y, uint32_t keyFlags) {
 }
 
 bool LUDialogSelectShips::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-        case '(':
-            FocusNext();
-            return true;
-        case '&':
-            FocusPrev();
-            return true;
-        case 27:
-            ShowDialog(DLG_SELECTFLAG);
-            return false;
-        default:
-            return false;
-    }
+    // Escape leads back to the nation, not to the main menu as on the other paper screens.
+    if (ch != 27) return LUDialogPaper::OnChar(ch);
+    LUContainer::OnChar(ch);
+    ShowDialog(DLG_SELECTFLAG);
+    return false;
 }
 
 bool LUDialogSelectShips::OnCommand(const LUMessage* message) {

@@ -5,14 +5,13 @@
 
 #include <vector>
 
-#include "Lum/lucontainer.h"
-#include "Lum/ludialog.h"
+#include "Lum/dialogs/dialogpaper.h"
 
 class CShipLayout;
 class LUButton;
 class LUPlayField;
 
-class LUDialogSelectShips : public LUContainer, public LUDialog {
+class LUDialogSelectShips : public LUDialogPaper {
 public:
     enum { ID_BACK = 0, ID_NEXT = 1, ID_AUTOSET = 25, ID_RESET = 26 };
 
@@ -24,8 +23,6 @@ public:
     bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
-    void OnActivate() override;
-    void Close() override;
 
     // The layout of the dock picture being dragged, or null.
     CShipLayout* GetDraggedShip() const;
