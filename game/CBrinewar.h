@@ -162,6 +162,13 @@ public:
     // (kept together here by the network engineer)
     // ---- end of network glue ----
 
+private:
+    void OnBattleMessage(UINT uMsg, WPARAM wParam);
+    bool PanelLeavesMove(POINT p);
+    void StartDrag(uint8_t* drag);
+    void ShowEndScreen(int dialog);
+
+public:
     // Public for the screens, which write or read them directly.
     NetworkSession* m_pNetworkSession;
     NetEventQueue m_NetEvents;
