@@ -67,23 +67,14 @@ void LUDialogSelectFlag::Draw(IDirect3DDevice3* device, int dx, int dy, bool act
 }
 
 bool LUDialogSelectFlag::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
+    if (ch != 27 && ch != '\r') return LUDialogPaper::OnChar(ch);
+    // The focused control sees the key first: Enter on a focused Back goes back, then forward.
+    LUContainer::OnChar(ch);
+    if (ch == 27)
         GoBack();
-        return false;
-    case '\r':
+    else
         Submit();
-        return false;
-    default:
-        return false;
-    }
+    return false;
 }
 
 bool LUDialogSelectFlag::OnCommand(const LUMessage* message) {
