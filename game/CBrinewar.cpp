@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "Lum/dialogs/dialoggameui.h"
+#include "Lum/ludialog.h"
+#include "Lum/lusystem.h"
+#include "framework/CRenderStateGuard.h"
 #include "framework/PixelFormat.h"
 #include "framework/XModel.h"
 #include "game/Battle.h"
@@ -20,6 +24,9 @@ Battle* g_pBattle = nullptr;
 LUDialogGameUI* g_pGameUI = nullptr;
 
 namespace {
+
+// How close to the left or right screen edge the pointer turns the camera.
+const LONG kEdgePixels = 5;
 
 template <typename T>
 void DeleteAndClear(T*& p)
@@ -137,6 +144,7 @@ HRESULT CBrinewar::OneTimeSceneInit()
         return E_FAIL;
     m_FileSystem.SetFilterSettings(m_Settings.GetFilterSettings());
     MountResources();
+    m_pLUSystem = new LUSystem();
     m_nAppState = APPSTATE_MENU;
     return S_OK;
 }
@@ -163,6 +171,7 @@ HRESULT CBrinewar::InitDeviceObjects()
         EnterMenuAudio();
     else if (m_nAppState == APPSTATE_BATTLE)
         EnterGameAudio();
+    m_pLUSystem->Create(m_pDevice, m_nWidth, m_nHeight);
 
     m_pDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     m_pDevice->SetRenderState(D3DRENDERSTATE_DITHERENABLE, TRUE);
@@ -178,6 +187,11 @@ HRESULT CBrinewar::InitDeviceObjects()
     m_RenderContext.pDevice = m_pDevice;
     m_RenderContext.pTexManager = &m_TexManager;
     m_pRenderContext = &m_RenderContext;
+
+    g_pGameUI = new LUDialogGameUI(0, "menu\\GameMenu.dds", m_pLUSystem->RectFromDesign(0, 630, 1024, 768), ShootAt,
+        HoverAt);
+    g_pGameUI->Create(m_pDevice);
+    g_pGameUI->SetNations(m_pDevice, m_nShownPlayerNation, m_nShownOpponentNation);
 
     if (m_bGameLoaded) {
         if (m_pCamera)
@@ -198,8 +212,14 @@ HRESULT CBrinewar::RestoreDeviceObjects()
 
 HRESULT CBrinewar::DeleteDeviceObjects()
 {
+    if (g_pGameUI) {
+        g_pGameUI->Destroy();
+        DeleteAndClear(g_pGameUI);
+    }
     m_Audio.Shutdown();
     m_Cues.ForgetSounds();
+    if (m_pLUSystem)
+        m_pLUSystem->Release();
     m_TexManager.ReleaseAll();
     m_Reflection.Release();
     m_pRenderContext = nullptr;
@@ -212,6 +232,7 @@ HRESULT CBrinewar::DeleteDeviceObjects()
 HRESULT CBrinewar::FinalCleanup()
 {
     EndGame();
+    DeleteAndClear(m_pLUSystem);
     ShowCursor(TRUE);
     return S_OK;
 }
@@ -221,6 +242,10 @@ HRESULT CBrinewar::FinalCleanup()
 void CBrinewar::SetAppState(const int& state)
 {
     if (state == APPSTATE_MENU && state != m_nAppState) {
+        if (m_nAppState == APPSTATE_BATTLE && m_pLUSystem) {
+            m_pLUSystem->ShowDialog(DLG_MAINMENU);
+            m_pLUSystem->SwitchToNext();
+        }
         EnterMenuAudio();
     } else if (state == APPSTATE_BATTLE && state != m_nAppState) {
         EnterGameAudio();
@@ -244,6 +269,8 @@ void CBrinewar::StartGame(bool vsComputer, std::vector<CShipLayout*>* playerFlee
 
     m_nShownPlayerNation = playerNation;
     m_nShownOpponentNation = opponentNation;
+    if (g_pGameUI)
+        g_pGameUI->SetNations(m_pDevice, playerNation, opponentNation);
 
     m_pCamera = new Camera();
     m_pCamera->SetViewport(static_cast<float>(m_nWidth), static_cast<float>(m_nHeight));
@@ -259,6 +286,8 @@ void CBrinewar::StartGame(bool vsComputer, std::vector<CShipLayout*>* playerFlee
         opponentNation, OnFleetStatus, OnMapsChanged, OnTurnChanged, OnHoverCell, OnWin, OnLose, effects);
     m_bGameLoaded = 1;
     SetAppState(APPSTATE_BATTLE);
+    if (g_pGameUI)
+        g_pGameUI->SetCompassAngle(m_pCamera->m_fYaw);
 }
 
 void CBrinewar::EndGame()
@@ -276,13 +305,29 @@ void CBrinewar::EndGame()
     m_bGameLoaded = 0;
 }
 
-void CBrinewar::OnFleetStatus(int[4], int[4]) {}
+void CBrinewar::OnFleetStatus(int player[4], int opponent[4])
+{
+    if (g_pGameUI)
+        g_pGameUI->SetFleetCounts(player, opponent);
+}
 
-void CBrinewar::OnMapsChanged(int[100], int[100]) {}
+void CBrinewar::OnMapsChanged(int player[100], int opponent[100])
+{
+    if (g_pGameUI)
+        g_pGameUI->SetMapGrids(player, opponent);
+}
 
-void CBrinewar::OnTurnChanged(bool) {}
+void CBrinewar::OnTurnChanged(bool playerMayShoot)
+{
+    if (g_pGameUI)
+        g_pGameUI->ResetMapAim(playerMayShoot);
+}
 
-void CBrinewar::OnHoverCell(int, int) {}
+void CBrinewar::OnHoverCell(int x, int y)
+{
+    if (g_pGameUI)
+        g_pGameUI->SetMapAim(x, y);
+}
 
 void CBrinewar::OnWin(int score)
 {
@@ -291,6 +336,7 @@ void CBrinewar::OnWin(int score)
     app->EndGame();
     app->SetAppState(APPSTATE_GAMEOVER);
     app->PlayCue("Win", false);
+    app->ShowEndScreen(DLG_ENDGAME_WON);
 }
 
 void CBrinewar::OnLose()
@@ -299,6 +345,15 @@ void CBrinewar::OnLose()
     app->EndGame();
     app->SetAppState(APPSTATE_GAMEOVER);
     app->PlayCue("Lose", false);
+    app->ShowEndScreen(DLG_ENDGAME_LOST);
+}
+
+void CBrinewar::ShowEndScreen(int dialog)
+{
+    if (!m_pLUSystem)
+        return;
+    m_pLUSystem->ShowDialog(dialog);
+    m_pLUSystem->SwitchToNext();
 }
 
 void CBrinewar::ShootAt(int x, int y)
@@ -356,11 +411,162 @@ void CBrinewar::PauseGameAudio() { m_Cues.PauseGameAudio(); }
 
 // ---- Frame and input ----
 
-HRESULT CBrinewar::RenderFrame() { return S_OK; }
+HRESULT CBrinewar::RenderFrame()
+{
+    if (m_bQuit)
+        return S_OK;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    SetCursorPos(cursor.x, cursor.y);
 
-HRESULT CBrinewar::RenderScene() { return S_OK; }
+    // A new display mode asked for by the options screen takes effect before anything is drawn.
+    if (m_pLUSystem && m_pLUSystem->IsVideoModeChangeRequested()) {
+        LoadSettings();
+        ChangeDisplayMode();
+        m_pLUSystem->m_bVideoModeChangeRequested = false;
+    }
 
-HRESULT CBrinewar::DrawCursor() { return S_OK; }
+    const float time = static_cast<float>(m_fTime * 0.001);
+    const float dt = static_cast<float>(m_fFrameTime * 0.001);
+    if (m_nAppState == APPSTATE_MENU || m_nAppState == APPSTATE_GAMEOVER) {
+        if (m_pLUSystem) {
+            m_pLUSystem->Update(time, dt);
+            HRESULT hr = m_pLUSystem->Render(m_pDevice);
+            if (hr < 0)
+                return hr;
+        }
+        return DrawCursor();
+    }
+    if (m_nAppState != APPSTATE_BATTLE || !m_bGameLoaded)
+        return S_OK;
+
+    HRESULT hr = RenderScene();
+    if (hr < 0)
+        return hr;
+    if (m_pCamera) {
+        const float t = static_cast<float>(m_fFrameTime);
+        if (m_abKeyDown[VK_UP])
+            m_pCamera->AddZoom(0.1f * t);
+        if (m_abKeyDown[VK_DOWN])
+            m_pCamera->AddZoom(-0.1f * t);
+        if (m_abKeyDown[VK_LEFT] || m_bMouseAtLeftEdge)
+            m_pCamera->AddRotation(0.0f, -0.001f * t);
+        if (m_abKeyDown[VK_RIGHT] || m_bMouseAtRightEdge)
+            m_pCamera->AddRotation(0.0f, 0.001f * t);
+    }
+    // The battle may end inside its update and delete the scene: each step looks again.
+    if (m_pSea)
+        m_pSea->Update(m_pCamera, dt);
+    if (g_pBattle)
+        g_pBattle->Update(dt);
+    if (m_pGulls)
+        m_pGulls->Update(dt);
+    if (g_pGameUI) {
+        if (m_pCamera)
+            g_pGameUI->SetCompassTarget(m_pCamera->m_fYaw);
+        g_pGameUI->Update(time, dt);
+    }
+    return S_OK;
+}
+
+HRESULT CBrinewar::RenderScene()
+{
+    CRenderStateGuard blending(m_pDevice, D3DRENDERSTATE_ALPHABLENDENABLE);
+    blending.Set(FALSE);
+    RenderContext* context = &m_RenderContext;
+
+    D3DRECT whole = {0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)};
+    if (m_pViewport)
+        m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+
+    // Pass 1: the sky, the land and what flies over the sea.
+    HRESULT hr = m_pDevice->BeginScene();
+    if (hr < 0)
+        return hr;
+    m_pCamera->ApplyTransforms(context);
+    m_pSky->Render(context);
+    EnableLight(0, true);
+    m_pScenery->Render(context);
+    g_pBattle->RenderShotAndDebris(context);
+    EnableLight(0, false);
+    if ((hr = m_pDevice->EndScene()) < 0)
+        return hr;
+
+    // Pass 2: everything the sea mirrors, seen from below it, into the reflection texture.
+    SetTextureTarget(m_TexManager.GetSurface("render"), nullptr);
+    m_pDevice->SetCurrentViewport(m_Reflection.m_pViewport);
+    if (m_Reflection.m_pViewport)
+        m_Reflection.m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00175FCE, 1.0f, 0);
+    if ((hr = m_pDevice->BeginScene()) < 0)
+        return hr;
+    Camera mirrored;
+    m_pCamera->GetMirrored(&mirrored);
+    mirrored.ApplyTransforms(context);
+    m_pSky->RenderReflection(context);
+    EnableLight(1, true);
+    m_pScenery->Render(context);
+    g_pBattle->RenderReflection(context);
+    m_pGulls->Render(context);
+    EnableLight(1, false);
+    if ((hr = m_pDevice->EndScene()) < 0)
+        return hr;
+
+    // Pass 3: the sea carrying the reflection, then the ships, the gulls and the panel.
+    SetTextureTarget(m_pBackBuffer, nullptr);
+    m_pDevice->SetCurrentViewport(m_pViewport);
+    if ((hr = m_pDevice->BeginScene()) < 0)
+        return hr;
+    m_pCamera->ApplyTransforms(context);
+    m_pDevice->SetTexture(0, m_TexManager.GetTexture("render"));
+    m_pSea->Render(context, m_pCamera);
+    m_pDevice->SetTexture(0, nullptr);
+    EnableLight(0, true);
+    g_pBattle->Render(context);
+    m_pGulls->Render(context);
+    EnableLight(0, false);
+    if (g_pGameUI)
+        g_pGameUI->Draw(m_pDevice, 0, 0, true);
+    if ((hr = m_pDevice->EndScene()) < 0)
+        return hr;
+
+    return DrawCursor();
+}
+
+HRESULT CBrinewar::DrawCursor()
+{
+    POINT p;
+    GetCursorPos(&p);
+    const float x = static_cast<float>(p.x);
+    const float y = static_cast<float>(p.y);
+    // Its hot spot is the top-left corner; 20 x 20 pixels at every resolution.
+    D3DTLVERTEX quad[4] = {
+        {x, y + 20.0f, 0.0f, 1.0f, 0xFFFFFFFF, 0, 0.0f, 1.0f},
+        {x, y, 0.0f, 1.0f, 0xFFFFFFFF, 0, 0.0f, 0.0f},
+        {x + 20.0f, y, 0.0f, 1.0f, 0xFFFFFFFF, 0, 1.0f, 0.0f},
+        {x + 20.0f, y + 20.0f, 0.0f, 1.0f, 0xFFFFFFFF, 0, 1.0f, 1.0f},
+    };
+    HRESULT hr = m_pDevice->BeginScene();
+    if (hr < 0)
+        return hr;
+    m_pDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    m_pDevice->SetTexture(0, m_TexManager.GetTexture(m_nAppState == APPSTATE_MENU ? "menu_cursor" : "game_cursor"));
+    m_pDevice->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_CLAMP);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_CLAMP);
+    m_pDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_pDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    m_pDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_pDevice->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_TLVERTEX, quad, 4, 0);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_TEXTUREADDRESSU, D3DTADDRESS_WRAP);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_TEXTUREADDRESSV, D3DTADDRESS_WRAP);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+    m_pDevice->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, TRUE);
+    return m_pDevice->EndScene();
+}
 
 void CBrinewar::EnableLight(int index, bool on)
 {
@@ -377,5 +583,81 @@ void CBrinewar::EnableLight(int index, bool on)
 
 LRESULT CBrinewar::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (m_nAppState == APPSTATE_MENU || m_nAppState == APPSTATE_GAMEOVER) {
+        if (m_pLUSystem)
+            m_pLUSystem->OnWindowMessage(uMsg, wParam, lParam);
+    } else if (m_nAppState == APPSTATE_BATTLE) {
+        OnBattleMessage(uMsg, wParam);
+    }
     return CDX6App::WndProc(hWnd, uMsg, wParam, lParam);
+}
+
+// The panel sees the pointer first; the 3D field gets what the panel leaves ("true": not taken).
+void CBrinewar::OnBattleMessage(UINT uMsg, WPARAM wParam)
+{
+    POINT p;
+    GetCursorPos(&p);
+    switch (uMsg) {
+    case WM_MOUSEMOVE: {
+        if (g_pBattle)
+            g_pBattle->SetHoverCell(-1, -1);
+        if (PanelLeavesMove(p)) {
+            if (g_pBattle)
+                g_pBattle->OnMouseMove(m_pCamera, p);
+            if (!m_bLeftDrag && !m_bRightDrag) {
+                m_bMouseAtLeftEdge = p.x < kEdgePixels;
+                m_bMouseAtRightEdge = p.x > static_cast<LONG>(m_nWidth) - kEdgePixels;
+            }
+        }
+        const int dx = p.x - m_nMouseX;
+        const int dy = p.y - m_nMouseY;
+        if ((dx != 0 || dy != 0) && m_pCamera) {
+            if (m_bRightDrag)
+                m_pCamera->AddRotation(static_cast<float>(dy / 300.0), static_cast<float>(-dx / 300.0));
+            else if (m_bLeftDrag)
+                m_pCamera->AddZoom(static_cast<float>(-dy * 0.2));
+        }
+        break;
+    }
+    case WM_LBUTTONDOWN:
+        if (!g_pGameUI || g_pGameUI->OnLButtonDown(p.x, p.y, 0)) {
+            if (g_pBattle)
+                g_pBattle->OnPlayerClick(m_pCamera, p);
+            StartDrag(&m_bLeftDrag);
+        }
+        break;
+    case WM_LBUTTONUP:
+        m_bLeftDrag = 0;
+        if (g_pGameUI)
+            g_pGameUI->OnLButtonUp(p.x, p.y, 0);
+        break;
+    case WM_RBUTTONDOWN:
+        if (PanelLeavesMove(p))
+            StartDrag(&m_bRightDrag);
+        break;
+    case WM_RBUTTONUP:
+        m_bRightDrag = 0;
+        break;
+    case WM_KEYDOWN:
+        if (wParam < sizeof m_abKeyDown)
+            m_abKeyDown[wParam] = 1;
+        if (wParam == VK_ESCAPE)
+            SetAppState(APPSTATE_MENU);
+        break;
+    case WM_KEYUP:
+        if (wParam < sizeof m_abKeyDown)
+            m_abKeyDown[wParam] = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+bool CBrinewar::PanelLeavesMove(POINT p) { return !g_pGameUI || g_pGameUI->OnMouseMove(p.x, p.y, 0); }
+
+void CBrinewar::StartDrag(uint8_t* drag)
+{
+    *drag = 1;
+    // A drag turns or zooms by the pointer alone: an edge reached before it must not keep turning.
+    m_bMouseAtLeftEdge = m_bMouseAtRightEdge = 0;
 }

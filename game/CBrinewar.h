@@ -106,7 +106,7 @@ public:
 
     // ---- Start-up ----
     // Fills the executable's folder from the module path (without a trailing separator).
-    void FindExeDir();
+    virtual void FindExeDir();
     // Mounts exeDir\resources, a folder or an archive; true when the mount succeeded.
     bool MountResources();
     // Reads settings.xml and videomodes.xml and takes the chosen display mode; false, with an
@@ -141,16 +141,16 @@ public:
     static void ForwardShootTwin(int x, int y);
 
     // ---- Sound cues and audio scenes ----
-    void PlayCue(const std::string& name, bool loop);
+    virtual void PlayCue(const std::string& name, bool loop);
     void PauseCue(const std::string& name);
     void ResumeCue(const std::string& name);
     void StopCue(const std::string& name);
     // 0 to 1.
     void SetMusicVolume(float v);
     void SetEffectsVolume(float v);
-    void EnterMenuAudio();
-    void EnterGameAudio();
-    void StopGameAudio();
+    virtual void EnterMenuAudio();
+    virtual void EnterGameAudio();
+    virtual void StopGameAudio();
     void PauseGameAudio();
 
     // ---- Frame and input ----
@@ -162,6 +162,13 @@ public:
     // (kept together here by the network engineer)
     // ---- end of network glue ----
 
+private:
+    void OnBattleMessage(UINT uMsg, WPARAM wParam);
+    bool PanelLeavesMove(POINT p);
+    void StartDrag(uint8_t* drag);
+    void ShowEndScreen(int dialog);
+
+public:
     // Public for the screens, which write or read them directly.
     NetworkSession* m_pNetworkSession;
     NetEventQueue m_NetEvents;

@@ -72,6 +72,18 @@ LUDialogGameUI::LUDialogGameUI(int32_t id, const std::string& name, const RECT& 
 
 LUDialogGameUI::~LUDialogGameUI() {
     ReleaseShapes();
+    ForgetGlobals();
+}
+
+void LUDialogGameUI::ForgetGlobals() {
+    if (g_pMapDialog && g_pMapDialog == m_pMap) g_pMapDialog = nullptr;
+    if (g_pMapToggleButton && g_pMapToggleButton == FindChild(ID_MAP_TOGGLE)) g_pMapToggleButton = nullptr;
+}
+
+LUObject* LUDialogGameUI::FindChild(int id) const {
+    for (LUObject* child : m_Children)
+        if (child->GetId() == id) return child;
+    return nullptr;
 }
 
 const char* LUDialogGameUI::NationName(int nation) {
@@ -145,10 +157,10 @@ void LUDialogGameUI::ReleaseShapes() {
 }
 
 HRESULT LUDialogGameUI::Destroy() {
+    if (m_pShape) m_pShape->Release();
     SetShape(nullptr);
     ReleaseShapes();
-    if (g_pMapDialog == m_pMap) g_pMapDialog = nullptr;
-    g_pMapToggleButton = nullptr;
+    ForgetGlobals();
     m_pMap = nullptr;
     m_pCompassArrow = nullptr;
     m_pCompassGlass = nullptr;

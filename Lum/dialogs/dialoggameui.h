@@ -81,6 +81,9 @@ private:
     void DrawSand(IDirect3DDevice3* device);
     void DrawTexts(IDirect3DDevice3* device, int dx, int dy);
     void ReleaseShapes();
+    // The globals point at this panel's map and toggle only while it has them.
+    void ForgetGlobals();
+    LUObject* FindChild(int id) const;
 
     LURadialStatic* m_pCompassArrow = nullptr;
     LURadialStatic* m_pCompassGlass = nullptr;
