@@ -1,9 +1,16 @@
 #include "Lum/lusystem.h"
 
 #include "Lum/dialogs/dialogabout.h"
+#include "Lum/dialogs/dialogendgame.h"
+#include "Lum/dialogs/dialogexit.h"
 #include "Lum/dialogs/dialoghighscores.h"
+#include "Lum/dialogs/dialogmainmenu.h"
+#include "Lum/dialogs/dialogmessage.h"
+#include "Lum/dialogs/dialognewgame.h"
 #include "Lum/dialogs/dialogoptions.h"
 #include "Lum/dialogs/dialogrules.h"
+#include "Lum/dialogs/dialogselectflag.h"
+#include "Lum/dialogs/dialogselectships.h"
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
 #include "Lum/lufont.h"
@@ -90,11 +97,24 @@ HRESULT LUSystem::Create(IDirect3DDevice3* device, uint32_t width, uint32_t heig
     AddFont(5, "menu\\font.dds");
 
     // The dialogs, in the order they are listed, searched and made.
+    m_pMainMenu = new LUDialogMainMenu(-1, "", RECT{0, 0, LONG(width), LONG(height)}, nullptr);
+    AddDialog(m_pMainMenu);
+    AddDialog(new LUDialogNewGame(16, "menu\\bg.dds", RectFromPermille(297, 383, 702, 812), nullptr));
     AddDialog(new LUDialogOptions(5, "menu\\bg.dds", RectFromPermille(588, 313, 992, 777), nullptr));
+    AddDialog(new LUDialogSelectFlag(-1, "menu\\bg.dds", RectFromDesign(329, 235, 692, 740), nullptr));
+    AddDialog(new LUDialogSelectShips(-1, "menu\\bg.dds", RectFromPermille(79, 280, 924, 986), nullptr));
     AddDialog(new LUDialogHighScores(-1, "menu\\bg.dds", RectFromDesign(329, 235, 792, 740), nullptr));
     AddDialog(new LUDialogAbout(-1, "menu\\bg.dds", RectFromDesign(132, 135, 892, 740), nullptr));
     AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 0));
     AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 1));
+    m_pWaitBox = new LUDialogMessage(-1, "menu\\bg.dds", "Loading ...", RectFromPermille(297, 383, 702, 650), nullptr,
+                                     DLG_MESSAGE, LUContainer::SLIDE_TOP);
+    AddDialog(m_pWaitBox);
+    m_pEndGameWon = new LUDialogEndGame(-1, "menu\\bg.dds", RectFromPermille(280, 400, 720, 750), nullptr, true);
+    AddDialog(m_pEndGameWon);
+    m_pEndGameLost = new LUDialogEndGame(-1, "menu\\bg.dds", RectFromPermille(280, 400, 720, 750), nullptr, false);
+    AddDialog(m_pEndGameLost);
+    AddDialog(new LUDialogExit(-1, "menu\\bg.dds", RectFromPermille(280, 400, 720, 750), nullptr));
 
     m_pCurrent = nullptr;
     HRESULT result = S_OK;

@@ -106,7 +106,7 @@ public:
 
     // ---- Start-up ----
     // Fills the executable's folder from the module path (without a trailing separator).
-    void FindExeDir();
+    virtual void FindExeDir();
     // Mounts exeDir\resources, a folder or an archive; true when the mount succeeded.
     bool MountResources();
     // Reads settings.xml and videomodes.xml and takes the chosen display mode; false, with an
@@ -141,20 +141,22 @@ public:
     static void ForwardShootTwin(int x, int y);
 
     // ---- Sound cues and audio scenes ----
-    void PlayCue(const std::string& name, bool loop);
+    virtual void PlayCue(const std::string& name, bool loop);
     void PauseCue(const std::string& name);
     void ResumeCue(const std::string& name);
     void StopCue(const std::string& name);
     // 0 to 1.
     void SetMusicVolume(float v);
     void SetEffectsVolume(float v);
-    void EnterMenuAudio();
-    void EnterGameAudio();
-    void StopGameAudio();
+    virtual void EnterMenuAudio();
+    virtual void EnterGameAudio();
+    virtual void StopGameAudio();
     void PauseGameAudio();
 
     // ---- Frame and input ----
     HRESULT RenderScene();
+    // The keys and screen edges held during a frame of that many milliseconds turn and zoom.
+    void SteerCamera(double frameMs);
     HRESULT DrawCursor();
     void EnableLight(int index, bool on);
 
