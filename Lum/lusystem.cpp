@@ -10,6 +10,7 @@
 #include "Lum/dialogs/dialogoptions.h"
 #include "Lum/dialogs/dialogrules.h"
 #include "Lum/dialogs/dialogselectflag.h"
+#include "Lum/dialogs/dialogselectships.h"
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
 #include "Lum/lufont.h"
@@ -101,6 +102,7 @@ HRESULT LUSystem::Create(IDirect3DDevice3* device, uint32_t width, uint32_t heig
     AddDialog(new LUDialogNewGame(16, "menu\\bg.dds", RectFromPermille(297, 383, 702, 812), nullptr));
     AddDialog(new LUDialogOptions(5, "menu\\bg.dds", RectFromPermille(588, 313, 992, 777), nullptr));
     AddDialog(new LUDialogSelectFlag(-1, "menu\\bg.dds", RectFromDesign(329, 235, 692, 740), nullptr));
+    AddDialog(new LUDialogSelectShips(-1, "menu\\bg.dds", RectFromPermille(79, 280, 924, 986), nullptr));
     AddDialog(new LUDialogHighScores(-1, "menu\\bg.dds", RectFromDesign(329, 235, 792, 740), nullptr));
     AddDialog(new LUDialogAbout(-1, "menu\\bg.dds", RectFromDesign(132, 135, 892, 740), nullptr));
     AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 0));
