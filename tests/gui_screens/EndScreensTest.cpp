@@ -196,7 +196,7 @@ TEST_F(WaitBox, TravelsTwiceAsFastAsADialogOfItsHeight) {
 }
 
 TEST_F(WaitBox, EscReturnsToTheFleetAndNoBattleStarts) {
-    if (!Dialog<LUContainer>(DLG_SELECTSHIPS)) GTEST_SKIP() << "fleet placement is not built yet";
+    ASSERT_NE(Dialog<LUContainer>(DLG_SELECTSHIPS), nullptr);
     Start();
     RenderFrame();
     system->OnChar(27);
