@@ -194,11 +194,13 @@ void CapBar(TextureImage& img, const TextureNoise& n, bool inset) {
         });
         return;
     }
+    // A near-white plate in a brass rim: the dark green captions of the buttons on it must read,
+    // and the pure red of the spin selector's text as well as red can on anything but black.
     FillRounded(img, Inset(b, 1, 1), h * 0.45f, [&](float x, float y, float depth) {
-        Rgba wood = WoodGrain(n, x * 2, y * 3, 0.2f);
         float bevel = y / h;
-        Rgba c = depth < 2.5f ? Brass(0.6f - 0.4f * bevel) : Scaled(wood, 1.1f - 0.3f * bevel);
-        return c;
+        if (depth < 2.5f) return Brass(0.6f - 0.4f * bevel);
+        float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+        return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 1.0f - 0.02f * grain - 0.02f * bevel);
     });
     for (float cx : {h * 0.45f, w - h * 0.45f}) {
         img.FillEllipse(cx, h / 2, h * 0.14f, h * 0.14f, Brass(0.4f));
@@ -227,6 +229,17 @@ void ParchmentSheet(TextureImage& img, const TextureNoise& n, float alpha) {
         Rgba c = Parchment(n, x / w, y / h);
         c.a = alpha;
         return c;
+    });
+}
+
+// The dialogs' paper: pale enough that the dark green titles and brown labels on it read.
+void LightParchmentSheet(TextureImage& img, const TextureNoise& n) {
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    img.Shade([&](float x, float y) {
+        float u = x / w, v = y / h;
+        float rim = std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f)) * 2;
+        float k = 0.99f - 0.05f * n.Fractal(u, v, 4, 4, 5) - 0.02f * n.Value(u * 180, v * 30) - 0.06f * std::pow(rim, 6.0f);
+        return Rgba{1.0f * k, 0.96f * k, 0.86f * k, 1};
     });
 }
 
@@ -473,14 +486,15 @@ std::map<std::string, Painter> Painters() {
     p["menu\\down_button.dds"] = [](TextureImage& i, const TextureNoise& n) { ArrowButton(i, n, 3); };
     p["menu\\radiobuttons.dds"] = RadioSkin;
     p["menu\\bg.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.35f, 0.2f, 0.08f, 1}, 0.24f); };
-    p["menu\\paper.dds"] = [](TextureImage& i, const TextureNoise& n) { ParchmentSheet(i, n, 1); };
+    p["menu\\paper.dds"] = [](TextureImage& i, const TextureNoise& n) { LightParchmentSheet(i, n); };
     p["menu\\under_ship_bg.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.35f, 0.2f, 0.08f, 1}, 0.22f); };
     p["menu\\under_ship_bg_blue.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.1f, 0.25f, 0.7f, 1}, 0.22f); };
     p["menu\\under_ship_bg_red.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.75f, 0.1f, 0.08f, 1}, 0.22f); };
     p["menu\\under_ship_filling.dds"] = [](TextureImage& i, const TextureNoise& n) { ParchmentSheet(i, n, 0.9f); };
     p["menu\\under_ship_filling2.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.1f, 0.22f, 0.35f, 0.75f}); };
     p["menu\\wind-list.dds"] = [](TextureImage& i, const TextureNoise&) { ThinBorder(i, {0.35f, 0.2f, 0.08f, 1}, 2); };
-    p["menu\\bg_for_list.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.98f, 0.93f, 0.78f, 0.7f}); };
+    // Dark under the list's white, yellow and cyan rows.
+    p["menu\\bg_for_list.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.16f, 0.11f, 0.07f, 0.92f}); };
     p["menu\\bg_for_scroller.dds"] = [](TextureImage& i, const TextureNoise&) { ThinBorder(i, {0.55f, 0.42f, 0.15f, 1}, 1.5f); };
     p["menu\\bg_for_scroller_center.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.45f, 0.3f, 0.15f, 0.8f}); };
     p["menu\\Combo_box.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, false); };
