@@ -67,10 +67,13 @@ TEST_F(PanelFrame, TheOpponentsFlagIsThePlayersMirroredAndNeutralShowsNone) {
     EXPECT_GT(differsFromOwnMirror, 20) << "a flag whose mirror image differs from it";
     EXPECT_FALSE(IsSea(At(196, row)));
 
-    rig->panel->SetNations(nullptr, 5, 5);
-    Frame();
-    EXPECT_TRUE(IsSea(At(196, row)));
-    EXPECT_TRUE(IsSea(At(607, row)));
+    // Neutral, and nations no flag belongs to (a peer may send anything), show none.
+    for (const auto& nations : {std::make_pair(5, 5), std::make_pair(9, -2)}) {
+        rig->panel->SetNations(nullptr, nations.first, nations.second);
+        Frame();
+        EXPECT_TRUE(IsSea(At(196, row))) << nations.first;
+        EXPECT_TRUE(IsSea(At(607, row))) << nations.second;
+    }
 }
 
 TEST_F(PanelFrame, TheFleetPanelDrawsOnlyShipsAfloat) {
