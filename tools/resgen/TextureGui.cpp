@@ -344,19 +344,23 @@ void Panel(TextureImage& img, const TextureNoise& n) {
     // The compass well, under the turning dial (design 36-164 across, centred on 100, 715).
     img.FillEllipse(X(100), Y(715), X(66), 66 * h / 138, {0.12f, 0.08f, 0.04f, 1});
     img.StrokeEllipse(X(100), Y(715), X(66), 66 * h / 138, 3, Brass(0.6f));
-    // Parchment plates under the texts the panel prints: the two names (centred on 320 and 700 at
-    // 642), the ship counts (467 and 556 at 660) and the nation names (232 and 794 at 686).
-    auto plate = [&](float cx, float cy, float halfW, float halfH) {
+    // Plates under the texts the panel prints, each tall enough for its line: the two names (tops at
+    // 642, centred on 320 and 700), the ship counts (tops at 660, on 467 and 556) and the nation
+    // names (centred on 232 and 794 at 686). The player's texts are blue and the nation names green:
+    // they lie on pale cream. The opponent's are pure red, which cannot reach 4.5:1 against anything
+    // light, so theirs lie on near black.
+    const Rgba cream{0.97f, 0.95f, 0.88f, 1}, ebony{0.05f, 0.04f, 0.03f, 1};
+    auto plate = [&](float cx, float cy, float halfW, float halfH, Rgba face) {
         FillRounded(img, {X(cx - halfW), Y(cy - halfH), X(cx + halfW), Y(cy + halfH)}, 5, [&](float x, float y, float depth) {
-            return depth < 1.5f ? Brass(0.5f) : Parchment(n, x / w, y / h);
+            return depth < 1.5f ? Brass(0.5f) : Scaled(face, 1 + 0.04f * (n.Value(x * 0.3f, y * 0.3f) - 0.5f));
         });
     };
-    plate(320, 650, 72, 14);
-    plate(700, 650, 72, 14);
-    plate(467, 668, 18, 11);
-    plate(556, 668, 18, 11);
-    plate(232, 690, 56, 10);
-    plate(794, 690, 56, 10);
+    plate(320, 652, 64, 14, cream);
+    plate(700, 652, 64, 14, ebony);
+    plate(467, 670, 18, 12, cream);
+    plate(556, 670, 18, 12, ebony);
+    plate(232, 686, 60, 11, cream);
+    plate(794, 686, 60, 11, cream);
     // The slot the sand runs down (896-900 across, 716-738 down).
     img.FillRect(X(892), Y(712), X(904), Y(742), Brass(0.5f));
     img.FillRect(X(895), Y(715), X(901), Y(739), {0.08f, 0.05f, 0.02f, 1});
@@ -374,16 +378,14 @@ void Sand(TextureImage& img, const TextureNoise& n) {
 void Chart(TextureImage& img, const TextureNoise& n) {
     ParchmentSheet(img, n, 1);
     Frame(img, n, {0.4f, 0.25f, 0.1f, 1}, 0.028f);
-    const FontFace& f = CaptionFont(11);
+    // The game outlines every untouched cell itself, a little smaller than the cell pitch at most
+    // screen sizes: lines drawn here would stand beside them as a second grid.
+    const FontFace& f = CaptionFont(13);
     const char* titles[2] = {"Own fleet", "Enemy"};
     for (int side = 0; side < 2; ++side) {
         float ox = side ? 193.0f : 30.0f, oy = 45;
         img.FillRect(ox, oy, ox + 150, oy + 150, {0.62f, 0.78f, 0.82f, 1});
-        for (int k = 0; k <= 10; ++k) {
-            img.Line({ox + 15 * k, oy}, {ox + 15 * k, oy + 150}, 1, {0.2f, 0.3f, 0.4f, 0.8f});
-            img.Line({ox, oy + 15 * k}, {ox + 150, oy + 15 * k}, 1, {0.2f, 0.3f, 0.4f, 0.8f});
-        }
-        f.DrawCentred(img, ox, 22, 150, 18, titles[side], {0.3f, 0.18f, 0.06f, 1});
+        f.DrawCentred(img, ox, 21, 150, 20, titles[side], {0.16f, 0.09f, 0.03f, 1});
     }
 }
 
