@@ -1,12 +1,17 @@
 // The sea's grid and wave offsets, and the gulls' wing beat, paths and cries.
 #include <gtest/gtest.h>
 
+#include <IL/il.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../framework_media/ImageFixtures.h"
+#include "../framework_media/TestDevice.h"
 #include "../game_battle/RecordingDevice.h"
 #include "framework/CD3DFileFrame.h"
+#include "framework/CTexManager6.h"
 #include "game/Camera.h"
 #include "game/Gull.h"
 #include "game/GlitterEmitter.h"
@@ -99,6 +104,63 @@ TEST_F(SeaDraw, StatesComeBackAndNoWaveTextureStays) {
     for (const auto& s : device.stageStates) EXPECT_EQ(s.second, 0u) << "stage " << s.first.first << " state " << s.first.second;
     EXPECT_EQ(device.renderStates[D3DRENDERSTATE_ALPHABLENDENABLE], 0u);
     EXPECT_EQ(device.textures[1], nullptr);
+}
+
+// The three draws of the sea, recorded: the wave pictures loaded on a real display, the draws made
+// on the recording device.
+TEST(Sea, ThreeLayersEachWithItsWavePictureAndOffsets) {
+    ilInit();
+    testing_device::Display display(16, 16);
+    ASSERT_TRUE(display.Ok()) << display.Error();
+    CTexManager6 textures;
+    textures.Init(display.DirectDraw(), display.Device());
+    for (const char* name : {"alpha01", "alpha02"}) {
+        auto dds = fixtures::MakeDds(8, 8, 1, true, [](int, int, int) { return 0x80FFFFFFu; });
+        ASSERT_NE(textures.LoadTexture(name, dds.data(), DWORD(dds.size()), 200, 0, 0), nullptr) << name;
+    }
+    RecordingDevice device;
+    device.SetTextureStageState(1, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);  // the device's default
+    RenderContext context{nullptr, &device, &textures};
+    Camera camera;
+    camera.SetViewport(640, 480);
+    SeaSurface sea;
+    sea.Update(&camera, 2.0f);  // layer 1 at (0.64, -0.48), layer 2 at (-0.8, 0.24)
+    sea.Render(&context, &camera);
+
+    std::vector<const RecordingDevice::Draw*> layers;
+    for (const auto& d : device.draws)
+        if (d.indexed) layers.push_back(&d);
+    ASSERT_EQ(layers.size(), 3u);
+    const struct {
+        IDirect3DTexture2* waves;
+        float rippleU;
+        SeaTexCoord offset;
+    } expected[] = {{nullptr, 0.0f, {0.0f, 0.0f}},
+                    {textures.GetTexture("alpha01"), 0.006f, sea.layer1Offset},
+                    {textures.GetTexture("alpha02"), -0.006f, sea.layer2Offset}};
+    ASSERT_NE(expected[1].waves, expected[2].waves);
+    for (int k = 0; k < 3; ++k) {
+        const RecordingDevice::Draw& d = *layers[k];
+        EXPECT_EQ(d.indexCount, 4446u) << k;
+        EXPECT_EQ(d.count, 800u) << k;
+        EXPECT_EQ(d.texture1, expected[k].waves) << k;
+        auto stage = [&d](DWORD s, int state) { return RecordingDevice::Lookup(d.stageStates, std::make_pair(s, state)); };
+        EXPECT_EQ(stage(0, D3DTSS_ADDRESS), DWORD(D3DTADDRESS_CLAMP)) << k << ": the reflection ends at its edges";
+        EXPECT_EQ(stage(1, D3DTSS_ADDRESS), DWORD(D3DTADDRESS_WRAP)) << k << ": the waves repeat";
+        EXPECT_EQ(stage(0, D3DTSS_ALPHAARG1), DWORD(D3DTA_DIFFUSE)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_ALPHAOP), DWORD(D3DTOP_SELECTARG1)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_ALPHAARG1), DWORD(D3DTA_TEXTURE)) << k << ": the wave picture's alpha masks";
+        EXPECT_EQ(stage(1, D3DTSS_COLORARG1), DWORD(D3DTA_CURRENT)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_TEXCOORDINDEX), 1u) << k;
+        for (DWORD i : {0u, 21u, 799u}) {
+            const SeaVertex& v = d.At<SeaVertex>(i);
+            EXPECT_NEAR(v.ru, sea.projected[i].u + expected[k].rippleU, 1e-5f) << k << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.rv, sea.projected[i].v) << k << " vertex " << i;
+            EXPECT_NEAR(v.wu, v.x / 15.0f + expected[k].offset.u, 1e-3f) << k << " vertex " << i;
+            EXPECT_NEAR(v.wv, v.z / 15.0f + expected[k].offset.v, 1e-3f) << k << " vertex " << i;
+        }
+    }
+    EXPECT_EQ(device.textures[1], nullptr) << "no wave picture stays";
 }
 
 TEST(Sea, WaveLayersScrollApartWithoutWrapping) {
