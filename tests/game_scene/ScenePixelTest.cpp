@@ -19,6 +19,9 @@
 #include "game/DropSystem.h"
 #include "game/FireManager.h"
 #include "game/FireParticle.h"
+#include "game/Gull.h"
+#include "game/GullFlock.h"
+#include "framework/XModel.h"
 #include "game/Random.h"
 #include "game/RenderContext.h"
 #include "game/SeaSurface.h"
@@ -233,6 +236,59 @@ TEST_F(WideScenePixels, SeaMirrorsWhatStandsAboveItBelowItself) {
         EXPECT_TRUE(blueOver(At(CVector3(x, -19, 0)))) << x << ": below the mirrored square, open sky";
     }
     EXPECT_TRUE(blueOver(At(CVector3(16, -10, 0)))) << "beside it";
+}
+
+TEST_F(ScenePixels, SkyWithoutItsPictureSpansTheWholeHeight) {
+    // The texture manager runs but holds no "sky": no proportions to keep, and no division by 0.
+    SkyCylinder sky(&context, 32, 300.0f, -1.0f, 150.0f);
+    for (DWORD k = 0; k < sky.vertexCount; ++k) EXPECT_FLOAT_EQ(sky.vertices[k].tv, k % 2 ? 0.0f : 1.0f) << k;
+}
+
+// Drawn lit while an earlier draw left a brown material in force: the gulls bring their own.
+TEST_F(ScenePixels, GullsAreLitWithTheirOwnMaterial) {
+    XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
+    Solid("gull", 0xFFFFFFFFu);
+    IDirect3DLight* light = nullptr;
+    ASSERT_EQ(display->Direct3D()->CreateLight(&light, nullptr), S_OK);
+    D3DLIGHT2 l = {};
+    l.dwSize = sizeof(l);
+    l.dltType = D3DLIGHT_DIRECTIONAL;
+    l.dcvColor = D3DCOLORVALUE{1, 1, 1, 0};
+    l.dvDirection = D3DVECTOR{0, 0, -1};
+    l.dwFlags = D3DLIGHT_ACTIVE;
+    light->SetLight(&l);
+    display->Viewport()->AddLight(light);
+    IDirect3DMaterial3* wood = nullptr;
+    ASSERT_EQ(display->Direct3D()->CreateMaterial(&wood, nullptr), S_OK);
+    D3DMATERIAL brown = {};
+    brown.dwSize = sizeof(brown);
+    brown.diffuse = D3DCOLORVALUE{0.6f, 0.3f, 0.1f, 1.0f};
+    brown.ambient = D3DCOLORVALUE{0.3f, 0.15f, 0.05f, 0.0f};
+    wood->SetMaterial(&brown);
+    D3DMATERIALHANDLE woodHandle = 0;
+    wood->GetHandle(display->Device(), &woodHandle);
+
+    LookLevel(CVector3(0, 0, 3), CVector3(0, 0, -1));
+    GullFlock gulls(&context);
+    for (Gull* g : gulls.gulls) {
+        g->position = D3DVECTOR{0, 0, 0};
+        // Its back to the eye, the wings up and down the screen.
+        g->orientation = CMatrix3(CVector3(1, 0, 0), CVector3(0, 0, 1), CVector3(0, -1, 0));
+    }
+    IDirect3DDevice3* device = display->Device();
+    Frame(RGBA_MAKE(0, 0, 0, 255), [&] {
+        device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+        device->SetLightState(D3DLIGHTSTATE_MATERIAL, woodHandle);
+        gulls.Render(&context);
+        device->SetLightState(D3DLIGHTSTATE_MATERIAL, 0);
+    });
+    display->Viewport()->DeleteLight(light);
+    light->Release();
+    wood->Release();
+    const uint8_t* body = At(CVector3(0, 0, 0));
+    EXPECT_GT(body[0], 150) << "lit white";
+    EXPECT_NEAR(body[0], body[2], 8) << "not brown";
+    EXPECT_NEAR(body[0], body[1], 8) << "not brown";
 }
 
 TEST_F(ScenePixels, FireAddsOrangeSmokeBlendsOverTheBackground) {

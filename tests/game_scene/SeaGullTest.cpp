@@ -225,6 +225,65 @@ TEST(Gulls, WingsStandHalfwayBetweenTopAndMiddleAfterHalfASecond) {
     EXPECT_GT(moved, 0.05f) << "the key frames differ, so the halfway check means something";
 }
 
+// The wing beat goes bottom, middle, top, middle, bottom: at 0.03 s into each step the wings stand
+// three tenths of the way from the step's first key frame to its second.
+TEST(Gulls, WingsMoveFromEachKeyFrameTowardsTheNext) {
+    XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
+    Random::Seed(6);
+    GullFlock flock;
+    Gull& gull = *flock.gulls[0];
+    enum { kBottom, kMiddle, kTop };
+    const struct {
+        float dt;  // to the clock, then an update of 0 that morphs at it
+        int from, to;
+    } steps[] = {{0.03f, kBottom, kMiddle}, {0.1f, kMiddle, kTop}, {0.1f, kTop, kMiddle}, {0.1f, kMiddle, kBottom},
+                 {0.1f, kBottom, kMiddle}};
+    float moved = 0.0f;
+    for (const auto& s : steps) {
+        gull.Update(flock.keyframes, s.dt);
+        gull.Update(flock.keyframes, 0.0f);
+        DWORD n = 0, nFrom = 0, nTo = 0;
+        D3DVERTEX* v = FirstVertices(gull.model, &n);
+        D3DVERTEX* from = FirstVertices(flock.keyframes[s.from], &nFrom);
+        D3DVERTEX* to = FirstVertices(flock.keyframes[s.to], &nTo);
+        ASSERT_TRUE(v && from && to) << "the generated gull meshes";
+        ASSERT_EQ(n, nFrom);
+        ASSERT_EQ(n, nTo);
+        for (DWORD i = 0; i < n; ++i) {
+            ASSERT_NEAR(v[i].y, from[i].y * 0.7f + to[i].y * 0.3f, 2e-3f) << s.from << " to " << s.to << ", vertex " << i;
+            moved = std::max(moved, std::fabs(from[i].y - to[i].y));
+        }
+    }
+    EXPECT_GT(moved, 0.05f) << "the key frames differ, so the blend check means something";
+}
+
+// Drawn along its flight: the world's rows are forward, up and the side, with the position below.
+TEST(Gulls, FaceAlongTheirFlightLevelAndUpright) {
+    Random::Seed(7);
+    GullFlock flock;
+    RecordingDevice device;
+    RenderContext context{nullptr, &device, nullptr};
+    for (float dt : {0.5f, 1.3f, 2.9f}) {
+        Gull& gull = *flock.gulls[0];
+        gull.Update(flock.keyframes, dt);
+        gull.Render(&context, flock.material);
+        const D3DMATRIX& m = device.transforms[D3DTRANSFORMSTATE_WORLD];
+        const CVector3 h(gull.path.Heading());
+        const CVector3 forward = h / h.Length();
+        const CVector3 side = forward.Cross(CVector3(0, 1, 0)) / forward.Cross(CVector3(0, 1, 0)).Length();
+        const CVector3 rows[3] = {CVector3(m._11, m._12, m._13), CVector3(m._21, m._22, m._23), CVector3(m._31, m._32, m._33)};
+        EXPECT_NEAR((rows[0] - forward).Length(), 0.0f, 1e-4f) << dt << ": row 0 is the flight";
+        EXPECT_NEAR((rows[2] - side).Length(), 0.0f, 1e-4f) << dt << ": row 2 the side";
+        EXPECT_NEAR(rows[2].y, 0.0f, 1e-5f) << dt << ": no bank";
+        EXPECT_GT(rows[1].y, 0.0f) << dt << ": row 1 up";
+        EXPECT_NEAR(rows[1].Dot(forward), 0.0f, 1e-4f) << dt;
+        EXPECT_NEAR(rows[1].Length(), 1.0f, 1e-4f) << dt;
+        EXPECT_FLOAT_EQ(m._41, gull.position.x) << dt;
+        EXPECT_FLOAT_EQ(m._42, gull.position.y) << dt;
+        EXPECT_FLOAT_EQ(m._43, gull.position.z) << dt;
+    }
+}
+
 TEST(Gulls, PathMovesOnByFourSecondSegmentsAndLooksAcrossTheirEnds) {
     Random::Seed(3);
     GullPath path;
