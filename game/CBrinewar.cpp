@@ -443,17 +443,7 @@ HRESULT CBrinewar::RenderFrame()
     HRESULT hr = RenderScene();
     if (hr < 0)
         return hr;
-    if (m_pCamera) {
-        const float t = static_cast<float>(m_fFrameTime);
-        if (m_abKeyDown[VK_UP])
-            m_pCamera->AddZoom(0.1f * t);
-        if (m_abKeyDown[VK_DOWN])
-            m_pCamera->AddZoom(-0.1f * t);
-        if (m_abKeyDown[VK_LEFT] || m_bMouseAtLeftEdge)
-            m_pCamera->AddRotation(0.0f, -0.001f * t);
-        if (m_abKeyDown[VK_RIGHT] || m_bMouseAtRightEdge)
-            m_pCamera->AddRotation(0.0f, 0.001f * t);
-    }
+    SteerCamera(m_fFrameTime);
     // The battle may end inside its update and delete the scene: each step looks again.
     if (m_pSea)
         m_pSea->Update(m_pCamera, dt);
@@ -467,6 +457,22 @@ HRESULT CBrinewar::RenderFrame()
         g_pGameUI->Update(time, dt);
     }
     return S_OK;
+}
+
+void CBrinewar::SteerCamera(double frameMs)
+{
+    if (!m_pCamera)
+        return;
+    // A held key asks for 100 zoom units or one radian of turn a second; the camera eases to it.
+    const float t = static_cast<float>(frameMs);
+    if (m_abKeyDown[VK_UP])
+        m_pCamera->AddZoom(0.1f * t);
+    if (m_abKeyDown[VK_DOWN])
+        m_pCamera->AddZoom(-0.1f * t);
+    if (m_abKeyDown[VK_LEFT] || m_bMouseAtLeftEdge)
+        m_pCamera->AddRotation(0.0f, -0.001f * t);
+    if (m_abKeyDown[VK_RIGHT] || m_bMouseAtRightEdge)
+        m_pCamera->AddRotation(0.0f, 0.001f * t);
 }
 
 HRESULT CBrinewar::RenderScene()

@@ -155,6 +155,8 @@ public:
 
     // ---- Frame and input ----
     HRESULT RenderScene();
+    // The keys and screen edges held during a frame of that many milliseconds turn and zoom.
+    void SteerCamera(double frameMs);
     HRESULT DrawCursor();
     void EnableLight(int index, bool on);
 

@@ -1,5 +1,6 @@
 #include "GameHarness.h"
 
+#include "game/TextureTable.h"
 #include "platform/gfx_testing.h"
 
 GameHarness::GameHarness(const std::string& exeDir) : m_strHarnessExeDir(exeDir) {}
@@ -77,6 +78,15 @@ uint32_t GameHarness::PixelAt(int x, int y)
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
+int GameHarness::ModeId(DWORD width, DWORD height, DWORD bits) const
+{
+    const std::vector<VideoMode> modes = GameSettings::ModesOf(m_DeviceEnumerator);
+    for (size_t i = 0; i < modes.size(); ++i)
+        if (modes[i].width == width && modes[i].height == height && modes[i].bits == bits)
+            return static_cast<int>(i);
+    return -1;
+}
+
 std::vector<std::string> GameHarness::EventsSince(size_t mark) const
 {
     return std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(mark), events.end());
@@ -99,6 +109,9 @@ HRESULT GameHarness::OneTimeSceneInit()
 HRESULT GameHarness::InitDeviceObjects()
 {
     events.push_back("InitDeviceObjects");
+    if (recordDevice)
+        deviceCalls.push_back("InitDeviceObjects");
+    m_TextureNames.clear();
     return CBrinewar::InitDeviceObjects();
 }
 
@@ -111,6 +124,9 @@ HRESULT GameHarness::RestoreDeviceObjects()
 HRESULT GameHarness::DeleteDeviceObjects()
 {
     events.push_back("DeleteDeviceObjects");
+    if (recordDevice)
+        deviceCalls.push_back("DeleteDeviceObjects");
+    m_TextureNames.clear();
     return CBrinewar::DeleteDeviceObjects();
 }
 
@@ -122,6 +138,8 @@ HRESULT GameHarness::FinalCleanup()
 
 HRESULT GameHarness::RenderFrame()
 {
+    if (recordDevice)
+        deviceCalls.push_back("frame");
     HRESULT hr = CBrinewar::RenderFrame();
     ++frames;
     if (onFrame)
@@ -167,4 +185,67 @@ void GameHarness::StopGameAudio()
 {
     events.push_back("stop game audio");
     CBrinewar::StopGameAudio();
+}
+
+std::string GameHarness::TextureName(const void* textureOrSurface)
+{
+    if (textureOrSurface == nullptr)
+        return "none";
+    if (textureOrSurface == m_pBackBuffer)
+        return "back";
+    if (m_TextureNames.empty()) {
+        std::vector<std::string> names = {"render"};
+        for (const TextureEntry& entry : TextureTable::Entries())
+            names.push_back(entry.name);
+        for (const std::string& name : names) {
+            m_TextureNames[m_TexManager.GetTexture(name.c_str())] = name;
+            m_TextureNames[m_TexManager.GetSurface(name.c_str())] = name;
+        }
+        m_TextureNames.erase(nullptr);
+    }
+    auto found = m_TextureNames.find(textureOrSurface);
+    return found == m_TextureNames.end() ? "?" : found->second;
+}
+
+HRESULT GameHarness::BeginScene()
+{
+    if (recordDevice)
+        deviceCalls.push_back("BeginScene");
+    return CBrinewar::BeginScene();
+}
+
+HRESULT GameHarness::EndScene()
+{
+    if (recordDevice)
+        deviceCalls.push_back("EndScene");
+    return CBrinewar::EndScene();
+}
+
+HRESULT GameHarness::SetRenderTarget(IDirectDrawSurface4* surface, DWORD flags)
+{
+    if (recordDevice)
+        deviceCalls.push_back("target " + TextureName(surface));
+    return CBrinewar::SetRenderTarget(surface, flags);
+}
+
+HRESULT GameHarness::SetTexture(DWORD stage, IDirect3DTexture2* texture)
+{
+    if (recordDevice && stage == 0)
+        m_strStage0 = TextureName(texture);
+    return CBrinewar::SetTexture(stage, texture);
+}
+
+HRESULT GameHarness::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, DWORD flags)
+{
+    if (recordDevice)
+        deviceCalls.push_back("draw " + m_strStage0 + " " + std::to_string(fvf) + " " + std::to_string(count));
+    return CBrinewar::DrawPrimitive(type, fvf, vertices, count, flags);
+}
+
+HRESULT GameHarness::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD vertexCount,
+    LPWORD indices, DWORD indexCount, DWORD flags)
+{
+    if (recordDevice)
+        deviceCalls.push_back("draw " + m_strStage0 + " " + std::to_string(fvf) + " " + std::to_string(indexCount));
+    return CBrinewar::DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices, indexCount, flags);
 }

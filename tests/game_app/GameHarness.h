@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ public:
     void EnterGameAudio() override;
     void StopGameAudio() override;
 
+    // ---- Device calls, recorded while `recordDevice` is set ----
+    // "BeginScene", "EndScene", "target back" or "target <texture>", "draw <texture> <fvf> <count>"
+    // with the texture bound to stage 0 ("none" without one), and "frame" at each frame's start.
+    bool recordDevice = false;
+    std::vector<std::string> deviceCalls;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT SetRenderTarget(IDirectDrawSurface4* surface, DWORD flags) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DTexture2* texture) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, DWORD flags) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD vertexCount,
+        LPWORD indices, DWORD indexCount, DWORD flags) override;
+    // The texture table's name of a texture or surface of this device, or "?".
+    std::string TextureName(const void* textureOrSurface);
+
+    // The id settings.xml names a display mode by, or -1 when the machine has no such mode.
+    int ModeId(DWORD width, DWORD height, DWORD bits) const;
+
     // Events recorded since the mark, and a new mark.
     std::vector<std::string> EventsSince(size_t mark) const;
     size_t Mark() const { return events.size(); }
@@ -77,4 +96,6 @@ private:
     size_t m_nStep = 0;
     int m_nStepFrames = 0;
     std::string m_strFailed;
+    std::string m_strStage0 = "none";
+    std::map<const void*, std::string> m_TextureNames;  // of the current device, filled at first use
 };

@@ -80,8 +80,38 @@ TEST_F(PlacementScreen, NextHandsTheFleetOverAndTheGameForgetsItWithTheScreen) {
     Click(ChildWithCaption("Auto set"));
     Click(ChildWithCaption("Next"));
     EXPECT_EQ(game->m_pPlayerFleet, &dialog->m_Fleet) << "the list itself, not a copy";
+    ASSERT_NE(system->GetCurrent(), nullptr);
+    EXPECT_EQ(dynamic_cast<LUDialog*>(system->GetCurrent())->m_nDialogId, DLG_MESSAGE)
+        << "the wait box is current at once, without waiting for this screen to slide out";
     system.reset();
     EXPECT_EQ(game->m_pPlayerFleet, nullptr) << "no pointer into a screen that is gone";
+}
+
+TEST_F(PlacementScreen, BackAndEscapeReturnToTheNationAndThePlacementWaitsThere) {
+    Random::Seed(9);
+    Click(ChildWithCaption("Auto set"));
+    const std::vector<int> galley = dialog->m_Fleet[0]->cells;
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Back", [&] { Click(ChildWithCaption("Back")); }},
+        {"Escape", [&] { system->OnChar(27); }},
+    };
+    for (const Case& c : cases) {
+        c.leave();
+        ASSERT_NE(system->GetNext(), nullptr) << c.what;
+        EXPECT_EQ(dynamic_cast<LUDialog*>(system->GetNext())->m_nDialogId, DLG_SELECTFLAG) << c.what;
+        Render();  // slides out
+        Render();  // and switches
+        EXPECT_NE(system->GetCurrent(), dialog) << c.what;
+        system->ShowDialog(DLG_SELECTSHIPS);
+        system->SwitchToNext();
+        Render();
+        EXPECT_EQ(dialog->m_Fleet[0]->cells, galley) << c.what;
+        EXPECT_TRUE(dialog->GetNextButton()->IsEnabled()) << c.what;
+    }
 }
 
 TEST_F(PlacementScreen, AResetFromTheKeyboardTakesNextAwayAtOnce) {
@@ -192,6 +222,69 @@ TEST_F(PlacementScreen, APointerOverTheMarginReadsAsTheNearestEdgeCell) {
         MoveTo(c.at);
         EXPECT_EQ(field->GetHoveredX(), c.x) << c.at.x << ", " << c.at.y;
         EXPECT_EQ(field->GetHoveredY(), c.y) << c.at.x << ", " << c.at.y;
+    }
+}
+
+// Where a cell's look shows: on its edge (the outer outline) or 2 pixels in (the inner one,
+// drawn only while the cell is tinted; the white grid backing shows there otherwise).
+enum Ring { EDGE = 0, INNER = 2 };
+
+struct Look {
+    int x, y;
+    Ring ring;
+    uint32_t rgb;
+};
+
+TEST_F(PlacementScreen, TheThreeTintsOfAShipBeingPlaced) {
+    const uint32_t red = 0xFF0000, white = 0xFFFFFF, black = 0x000000, blue = 0x034FAE;
+    struct Case {
+        const char* what;
+        std::function<void()> drag;
+        std::vector<Look> looks;
+    };
+    const Case cases[] = {
+        {"fits: the galley on (7, 2) in red",
+         [&] {
+             Press(CentreOf(Dock(0)));
+             MoveTo(CellCentre(7, 2));
+         },
+         {{7, 2, INNER, red}, {7, 5, INNER, red}, {7, 6, INNER, white}, {2, 2, EDGE, blue}, {2, 2, INNER, white}}},
+        // The dragged picture covers the cells round the pointer; the last row lies clear of it.
+        {"off the field: the galley on (7, 7) shows the cells it has in white",
+         [&] {
+             Press(CentreOf(Dock(0)));
+             MoveTo(CellCentre(7, 7));
+         },
+         {{7, 9, EDGE, white}, {2, 9, EDGE, blue}, {7, 3, EDGE, blue}}},
+        {"touching: a yacht on (4, 4) beside one on (5, 5) blackens its neighbours",
+         [&] {
+             DragFromDock(9, 5, 5);
+             Press(CentreOf(Dock(8)));
+             MoveTo(CellCentre(4, 4));
+         },
+         {{3, 3, INNER, black}, {5, 3, INNER, black}, {3, 5, INNER, black}, {5, 5, INNER, black},
+          {4, 4, INNER, white}, {7, 7, EDGE, blue}}},
+        {"a placed ship in red while another is dragged clear of it",
+         [&] {
+             DragFromDock(9, 5, 5);
+             Press(CentreOf(Dock(8)));
+             MoveTo(CellCentre(1, 1));
+         },
+         {{5, 5, INNER, red}, {1, 1, INNER, red}, {3, 3, INNER, white}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(ChildWithCaption("Reset"));
+        c.drag();
+        Render();
+        for (const Look& look : c.looks) {
+            const RECT r = CellRect(look.x, look.y);
+            const uint8_t* p = At(r.left + look.ring, (r.top + r.bottom) / 2);
+            const int want[3] = {int(look.rgb >> 16), int(look.rgb >> 8 & 0xFF), int(look.rgb & 0xFF)};
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], want[k], 24) << "cell " << look.x << ", " << look.y << (look.ring ? " inner" : " edge") << " channel " << k;
+        }
+        Release(CentreOf(Dock(0)));
     }
 }
 
