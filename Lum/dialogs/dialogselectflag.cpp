@@ -15,12 +15,13 @@ struct NationRow {
     D3DCOLOR colour;
 };
 
-// By nation index.
+// By nation index. Spain's orange, Holland's blue and England's red are darker than the flags'
+// own, so that every name reads on the pale box (4.5 to 1 at least).
 const NationRow kNations[] = {
-    {"menu\\flags\\Fl-Spain.dds", "Spain", 0xFFEE7C02u},
+    {"menu\\flags\\Fl-Spain.dds", "Spain", 0xFFA25401u},
     {"menu\\flags\\Fl-Portugal.dds", "Portugal", 0xFF08753Bu},
-    {"menu\\flags\\Fl-Holland.dds", "Holland", 0xFF2E94FCu},
-    {"menu\\flags\\Fl-England.dds", "England", 0xFFFF0403u},
+    {"menu\\flags\\Fl-Holland.dds", "Holland", 0xFF216AB5u},
+    {"menu\\flags\\Fl-England.dds", "England", 0xFFD40302u},
     {"menu\\flags\\Fl-France.dds", "France", 0xFF0315FFu},
     {"menu\\flags\\Fl-None.dds", "None", 0xFF885600u},
 };

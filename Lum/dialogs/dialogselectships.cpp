@@ -6,6 +6,9 @@
 #include "Lum/controls/lustatic.h"
 #include "Lum/controls/lustaticwithfixedborders.h"
 #include "Lum/luhost.h"
+#include "Lum/lumshapesimple.h"
+#include "Lum/lumshapewithfixedborders.h"
+#include "Lum/lupoint.h"
 #include "Lum/lusystem.h"
 #include "game/BattleField.h"
 #include "game/CBrinewar.h"
@@ -14,6 +17,8 @@
 namespace {
 const D3DCOLOR kCaptionColour = 0xFF885600u;
 const D3DCOLOR kHelpColour = 0xFFFF0000u;
+// The paper darkened almost to black: pure red reaches 4.5 : 1 only on such a ground.
+const D3DCOLOR kHelpBoardTint = 0xFF0E0C0Au;
 
 struct HelpLine {
     const char* text;
@@ -83,12 +88,24 @@ HRESULT LUDialogSelectShips::Create(IDirect3DDevice3* device) {
     AddChild(new LUButton(ID_AUTOSET, "", "Auto set", 1, PermilleRect(500, 41, 565, 82), this, "Button1"));
     AddChild(new LUStaticWithFixedBorders(-1, "menu\\Combo_box.dds", PermilleRect(615, 45, 765, 90), this));
     AddChild(new LUButton(ID_RESET, "", "Reset", 1, PermilleRect(660, 41, 725, 82), this, "Button1"));
+    const RECT area = DesignRect(262, 94, 445, 256);
+    const RECT board = {m_Rect.left + area.left, m_Rect.top + area.top, m_Rect.left + area.right,
+                        m_Rect.top + area.bottom};
+    const LUPoint rim = LUPoint::FromDesign(6, 6);
+    m_pHelpBoard.reset(new LUMShapeSimple(board, "menu\\paper.dds", kHelpBoardTint));
+    m_pHelpFrame.reset(new LUMShapeWithFixedBorders(board, "menu\\under_ship_bg.dds", "", rim.x, rim.y));
+    m_pHelpBoard->Create(device);
+    m_pHelpFrame->Create(device);
     CreateTraced(device, "dialogs\\dialogSelectships", 236);
     return S_OK;
 }
 
 void LUDialogSelectShips::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
     LUContainer::Draw(device, dx, dy, active);
+    if (m_pHelpBoard) {
+        m_pHelpBoard->Draw(device, int(m_fSlideX), int(m_fSlideY), active);
+        m_pHelpFrame->Draw(device, int(m_fSlideX), int(m_fSlideY), active);
+    }
     LUHost* host = LUHost::Current();
     if (!host) return;
     for (const HelpLine& line : kHelpLines) {

@@ -3,12 +3,15 @@
 // field; it hands the fleet to the game and opens the wait box that starts the battle.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Lum/dialogs/dialogpaper.h"
 
 class CShipLayout;
 class LUButton;
+class LUMShapeSimple;
+class LUMShapeWithFixedBorders;
 class LUPlayField;
 
 class LUDialogSelectShips : public LUDialogPaper {
@@ -44,4 +47,7 @@ private:
 
     LUButton* m_pNext = nullptr;
     LUPlayField* m_pField = nullptr;
+    // A dark board in a thin wooden frame under the red help lines, which read on nothing lighter.
+    std::unique_ptr<LUMShapeSimple> m_pHelpBoard;
+    std::unique_ptr<LUMShapeWithFixedBorders> m_pHelpFrame;
 };

@@ -63,14 +63,15 @@ struct MapCalls {
 
 class PanelRig {
 public:
-    PanelRig(int width, int height, IDirect3DDevice3* device = nullptr) {
+    PanelRig(int width, int height, IDirect3DDevice3* device = nullptr,
+             LUDialogGameUI::CellCallback shoot = &MapCalls::Fire, LUDialogGameUI::CellCallback aim = &MapCalls::Aim) {
         system.m_nScreenWidth = uint32_t(width);
         system.m_nScreenHeight = uint32_t(height);
         host.width = width;
         host.height = height;
         MapCalls::Clear();
         panel = std::make_unique<LUDialogGameUI>(0, "menu\\GameMenu.dds", system.RectFromDesign(0, 630, 1024, 768),
-                                                 &MapCalls::Fire, &MapCalls::Aim);
+                                                 shoot, aim);
         panel->Create(device);
         panel->SetNations(device, 0, 5);
     }

@@ -175,7 +175,10 @@ TEST_F(WaitBox, ComesInFromOneHeightAboveEveryTime) {
         for (int i = 0; i < 4; ++i) box->UpdateAnimation();
         ASSERT_GT(box->GetSlideY(), -161.0f);
         ASSERT_LT(box->GetSlideY(), 0.0f);
+        const float before = box->GetSlideY();
         box->Close();
+        EXPECT_EQ(box->GetShown(), 0);
+        EXPECT_FLOAT_EQ(box->GetSlideY(), before - 16.67f) << "the slide out starts at once";
     }
 }
 
@@ -193,7 +196,7 @@ TEST_F(WaitBox, TravelsTwiceAsFastAsADialogOfItsHeight) {
 }
 
 TEST_F(WaitBox, EscReturnsToTheFleetAndNoBattleStarts) {
-    if (!Dialog<LUContainer>(DLG_SELECTSHIPS)) GTEST_SKIP() << "fleet placement is not built yet";
+    ASSERT_NE(Dialog<LUContainer>(DLG_SELECTSHIPS), nullptr);
     Start();
     RenderFrame();
     system->OnChar(27);

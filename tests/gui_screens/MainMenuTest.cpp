@@ -96,7 +96,7 @@ TEST_F(MainMenu, AClickOpensTheButtonsScreenWithItsCue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialogId);
-        if (!Dialog<LUContainer>(c.dialogId)) continue;  // a screen of another part of the game not built yet
+        ASSERT_NE(Dialog<LUContainer>(c.dialogId), nullptr);
         Open(DLG_MAINMENU);
         tap->cues.clear();
         const POINT p = OnWheel(c.degrees, c.radius);

@@ -94,9 +94,10 @@ void Strip(TextureImage& img, int states, const std::function<void(TextureImage&
 
 Box Inset(const Box& b, float dx, float dy) { return {b.x0 + dx, b.y0 + dy, b.x1 - dx, b.y1 - dy}; }
 
-void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption) {
+// margin: the share of the width left clear on each side of the plate.
+void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption, float margin = 0.04f) {
     Strip(img, 4, [&](TextureImage& i, const Box& b, int s) {
-        Box plate = Inset(b, b.W() * 0.04f, b.H() * 0.1f);
+        Box plate = Inset(b, b.W() * margin, b.H() * 0.1f);
         Plate(i, n, plate, plate.H() * 0.3f, s);
         int size = static_cast<int>(std::min(plate.H() * 0.5f, plate.W() * 1.6f / std::max<size_t>(4, caption.size())));
         const FontFace& f = CaptionFont(std::max(8, size));
@@ -185,10 +186,11 @@ void CapBar(TextureImage& img, const TextureNoise& n, bool inset) {
     float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
     Box b{0, 0, w, h};
     if (inset) {
+        // Pale, for the nation names in their own colours on the flag boxes.
         FillRounded(img, Inset(b, 1, 1), h * 0.3f, [&](float x, float y, float depth) {
-            Rgba field = Parchment(n, x / w, y / h);
             if (depth < 2.5f) return Rgba{0.35f, 0.22f, 0.1f, 1};
-            return Scaled(field, 0.85f + 0.15f * Clamp01((y - 3) / (h * 0.4f)));
+            float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+            return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 0.96f - 0.03f * grain + 0.04f * Clamp01((y - 3) / (h * 0.4f)));
         });
         return;
     }
@@ -378,7 +380,9 @@ void Chart(TextureImage& img, const TextureNoise& n) {
     Frame(img, n, {0.4f, 0.25f, 0.1f, 1}, 0.028f);
     // The game outlines every untouched cell itself, a little smaller than the cell pitch at most
     // screen sizes: lines drawn here would stand beside them as a second grid.
-    const FontFace& f = CaptionFont(13);
+    // A plain face: the chart is drawn at three quarters of its size at 800 x 600, where the serifs'
+    // thin strokes would fade.
+    static const FontFace f("DejaVuSans-Bold.ttf", 14);
     const char* titles[2] = {"Own fleet", "Enemy"};
     for (int side = 0; side < 2; ++side) {
         float ox = side ? 193.0f : 30.0f, oy = 45;
@@ -390,7 +394,10 @@ void Chart(TextureImage& img, const TextureNoise& n) {
 void MapMark(TextureImage& img, int kind) {
     float w = static_cast<float>(img.Width());
     switch (kind) {
-    case 0: img.FillEllipse(w / 2, w / 2, w * 0.22f, w * 0.22f, {0.98f, 0.98f, 1, 1}); break;
+    case 0:  // a dark dot in a white ring: a white dot alone vanishes on the chart's pale water
+        img.FillEllipse(w / 2, w / 2, w * 0.32f, w * 0.32f, {0.98f, 0.98f, 1, 1});
+        img.FillEllipse(w / 2, w / 2, w * 0.2f, w * 0.2f, {0.08f, 0.16f, 0.35f, 1});
+        break;
     case 1:
         img.Line({3, 3}, {w - 3, w - 3}, 2.5f, {0.85f, 0.05f, 0.05f, 1});
         img.Line({w - 3, 3}, {3, w - 3}, 2.5f, {0.85f, 0.05f, 0.05f, 1});
@@ -405,10 +412,23 @@ void MapMark(TextureImage& img, int kind) {
     }
 }
 
+// A dark well in a brass rim for the white letters typed into the name field.
+void DarkCapBar(TextureImage& img, const TextureNoise& n) {
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    FillRounded(img, Inset({0, 0, w, h}, 1, 1), h * 0.3f, [&](float x, float y, float depth) {
+        if (depth < 2.5f) return Brass(0.5f - 0.3f * y / h);
+        float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+        return Rgba{0.16f + 0.03f * grain, 0.1f + 0.02f * grain, 0.05f, 1};
+    });
+}
+
+// The wheel's needle, turned about the middle of its picture (the pivot): the hub sits there and
+// the tip stops short of the buttons, which the needle is drawn over.
 void Pointer(TextureImage& img, const TextureNoise& n, bool shadow) {
     float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
-    std::vector<PointF> shape = {{w / 2, 4}, {w * 0.66f, h * 0.3f}, {w * 0.6f, h * 0.52f}, {w * 0.78f, h * 0.62f},
-                                 {w / 2, h * 0.74f}, {w * 0.22f, h * 0.62f}, {w * 0.4f, h * 0.52f}, {w * 0.34f, h * 0.3f}};
+    std::vector<PointF> shape = {{w / 2, h * 0.05f}, {w * 0.66f, h * 0.265f}, {w * 0.6f, h * 0.427f},
+                                 {w * 0.78f, h * 0.5f}, {w / 2, h * 0.588f}, {w * 0.22f, h * 0.5f},
+                                 {w * 0.4f, h * 0.427f}, {w * 0.34f, h * 0.265f}};
     if (shadow) {
         img.FillPolygon(shape, {0, 0, 0, 0.45f});
         return;
@@ -417,12 +437,12 @@ void Pointer(TextureImage& img, const TextureNoise& n, bool shadow) {
     TextureImage wood(img.Width(), img.Height());
     wood.Shade([&](float x, float y) { return WoodGrain(n, y, x * 3, 0.35f); });
     std::vector<PointF> inner;
-    for (const PointF& p : shape) inner.push_back({w / 2 + (p.x - w / 2) * 0.7f, h * 0.37f + (p.y - h * 0.37f) * 0.9f});
+    for (const PointF& p : shape) inner.push_back({w / 2 + (p.x - w / 2) * 0.7f, h * 0.317f + (p.y - h * 0.317f) * 0.9f});
     TextureImage mask(img.Width(), img.Height());
     mask.FillPolygon(inner, {1, 1, 1, 1});
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) img.Blend(x, y, wood.At(x, y), mask.At(x, y).a);
-    img.FillEllipse(w / 2, h * 0.62f, w * 0.12f, w * 0.12f, Brass(0.9f));
+    img.FillEllipse(w / 2, h * 0.5f, w * 0.12f, w * 0.12f, Brass(0.9f));
 }
 
 void Glow(TextureImage& img) {
@@ -447,17 +467,19 @@ void FlagPicture(TextureImage& img, int nation) {
 std::map<std::string, Painter> Painters() {
     std::map<std::string, Painter> p;
     auto caption = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text); }; };
+    // Plates narrower than their pictures: turned onto the wheel, neighbours would cover each other.
+    auto wheel = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, 0.2f); }; };
     p["menu\\1_Galley70x75.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 4); };
     p["menu\\1_Galleon.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 3); };
     p["menu\\1_Carrack.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 2); };
     p["menu\\1_Yahta.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 1); };
-    p["menu\\About165x256.dds"] = caption("About");
-    p["menu\\Rules.155x256.dds"] = caption("Rules");
-    p["menu\\exit.dds"] = caption("Exit");
-    p["menu\\NewGame.dds"] = caption("New game");
-    p["menu\\Resume.dds"] = caption("Resume");
-    p["menu\\Options.dds"] = caption("Options");
-    p["menu\\High Scores.dds"] = caption("High scores");
+    p["menu\\About165x256.dds"] = wheel("About");
+    p["menu\\Rules.155x256.dds"] = wheel("Rules");
+    p["menu\\exit.dds"] = wheel("Exit");
+    p["menu\\NewGame.dds"] = wheel("New game");
+    p["menu\\Resume.dds"] = wheel("Resume");
+    p["menu\\Options.dds"] = wheel("Options");
+    p["menu\\High Scores.dds"] = wheel("High scores");
     p["menu\\GameMenu_menu_button.dds"] = caption("Menu");
     p["menu\\GameMenu_help_button.dds"] = caption("Rules");
     p["menu\\GameMenu_fleet_button.dds"] = caption("Fleet");
@@ -483,7 +505,7 @@ std::map<std::string, Painter> Painters() {
     p["menu\\bg_for_scroller.dds"] = [](TextureImage& i, const TextureNoise&) { ThinBorder(i, {0.55f, 0.42f, 0.15f, 1}, 1.5f); };
     p["menu\\bg_for_scroller_center.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.45f, 0.3f, 0.15f, 0.8f}); };
     p["menu\\Combo_box.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, false); };
-    p["menu\\edit_bg.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, true); };
+    p["menu\\edit_bg.dds"] = DarkCapBar;
     p["menu\\Next-Back.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, false); };
     p["menu\\flag-box.256x45dds.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, true); };
     p["menu\\element-scroller.dds"] = SliderTrack;
