@@ -4,11 +4,13 @@ NetEventQueue::NetEventQueue() { InitializeCriticalSection(&m_Lock); }
 
 NetEventQueue::~NetEventQueue() { DeleteCriticalSection(&m_Lock); }
 
-void NetEventQueue::Push(const NetEvent* event) {
-    if (!event) return;
+bool NetEventQueue::Push(const NetEvent* event) {
+    if (!event) return false;
     EnterCriticalSection(&m_Lock);
-    m_Events.push_back(*event);
+    bool room = m_Events.size() < kCapacity;
+    if (room) m_Events.push_back(*event);
     LeaveCriticalSection(&m_Lock);
+    return room;
 }
 
 bool NetEventQueue::Pop(NetEvent* event) {

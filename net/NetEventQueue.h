@@ -14,8 +14,11 @@ public:
     NetEventQueue(const NetEventQueue&) = delete;
     NetEventQueue& operator=(const NetEventQueue&) = delete;
 
-    // Keeps a copy of the event.
-    void Push(const NetEvent* event);
+    // Events a queue holds at the most.
+    static constexpr size_t kCapacity = 1024;
+
+    // Keeps a copy of the event; false, keeping nothing, when the queue is full.
+    bool Push(const NetEvent* event);
     // The oldest event, removed; false when there is none.
     bool Pop(NetEvent* event);
     size_t Size() const;
