@@ -172,8 +172,12 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
              ASSERT_TRUE(a.Join(instance));
              ASSERT_TRUE(b.Join(instance));
              EXPECT_FALSE(late.Join(instance));
-             // ...until their time to create one is up.
-             EXPECT_TRUE(WaitUntil([&] { return a.ClosedByHost() && b.ClosedByHost(); }));
+             // ...until their time to create one is up, alive as they keep saying they are.
+             EXPECT_TRUE(WaitUntil([&] {
+                 a.Send(dplay::FRAME_KEEPALIVE, {});
+                 b.Send(dplay::FRAME_KEEPALIVE, {});
+                 return a.ClosedByHost() && b.ClosedByHost();
+             }));
              RawPeer again(ports.session);
              EXPECT_TRUE(again.Join(instance));
          }},
