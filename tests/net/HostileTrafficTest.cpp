@@ -225,7 +225,10 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
              ASSERT_TRUE(p.Join(instance));
              DPID id = p.CreatePlayer();
              ASSERT_NE(id, 0u);
-             dplay::DataFrame f{id, hostId, std::vector<uint8_t>(60000, 0x33)};
+             // Messages of a registered name, which the host's wrapper posts for the game.
+             std::vector<uint8_t> message = Hello(0);
+             message.insert(message.end() - 4, 60000, 0x33);
+             dplay::DataFrame f{id, hostId, message};
              std::vector<uint8_t> frame = dplay::MakeFrame(dplay::FRAME_DATA, dplay::EncodeData(f));
              bool hungUp = false;
              for (int i = 0; i < 2000 && !hungUp; ++i)
@@ -240,15 +243,21 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
              DPID id = p.CreatePlayer();
              ASSERT_NE(id, 0u);
              ASSERT_EQ(host.DestroyPlayer(id), DP_OK);
+             // It is told (other players' departures may come first)...
              std::vector<uint8_t> body;
              DWORD told = 0;
-             ASSERT_EQ(ReadFrameOf(p.fd, dplay::FRAME_DESTROY_PLAYER, &body), dplay::FRAME_DESTROY_PLAYER);
-             ASSERT_TRUE(dplay::DecodeId(body, &told));
-             EXPECT_EQ(told, id);
+             while (told != id) {
+                 ASSERT_EQ(ReadFrameOf(p.fd, dplay::FRAME_DESTROY_PLAYER, &body), dplay::FRAME_DESTROY_PLAYER);
+                 ASSERT_TRUE(dplay::DecodeId(body, &told));
+             }
+             // ...and what it asks for after is never answered: the host hangs up.
              dplay::PlayerFrame again;
              again.request = 8;
              p.Send(dplay::FRAME_CREATE_PLAYER, dplay::EncodePlayer(again));
-             EXPECT_TRUE(WaitClosedByPeer(p.fd));
+             bool answered = false;
+             for (uint8_t type; (type = ReadFrame(p.fd, &body)) != 0;) answered = answered || type == dplay::FRAME_PLAYER_ID;
+             EXPECT_FALSE(answered);
+             EXPECT_TRUE(p.ClosedByHost());
              EXPECT_EQ(HostPlayers(), 2);
          }},
         {"an evicted guest joining again",
