@@ -680,7 +680,8 @@ void DirectPlaySession::ThreadMain() {
                 AnswerEnumeration();
             } else if (Connection* c = Find(p.fd)) {
                 if (p.revents & POLLOUT) Flush(*c);
-                if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadConnection(*c);
+                // Evicted while the thread waited: what it sent since is not heard.
+                if ((p.revents & (POLLIN | POLLHUP | POLLERR)) && !c->closing) ReadConnection(*c);
             }
         }
         Housekeeping(GetTickCount());

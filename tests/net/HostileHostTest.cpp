@@ -87,20 +87,23 @@ public:
         socklen_t n = sizeof a;
         getsockname(m_Listen, reinterpret_cast<sockaddr*>(&a), &n);
         tcpPort = ntohs(a.sin_port);
-        m_Forger = socket(AF_INET, SOCK_DGRAM, 0);
-        a.sin_addr.s_addr = htonl(0x7F000002);
-        a.sin_port = 0;
-        bind(m_Forger, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        for (uint32_t machine = 2; machine < 12; ++machine) {
+            int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            a.sin_addr.s_addr = htonl(0x7F000000 + machine);
+            a.sin_port = 0;
+            bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_Forgers.push_back(fd);
+        }
     }
     ~FakeHost() {
         Finish();
         close(m_Udp);
         close(m_Listen);
-        close(m_Forger);
+        for (int fd : m_Forgers) close(fd);
     }
     // Answers each enumeration request with these replies (the nonce filled in) until Finish: a
-    // guest that timed out before it heard them asks again. The forged ones go first, from
-    // another machine (127.0.0.2).
+    // guest that timed out before it heard them asks again. The forged ones go first, spread over
+    // ten other machines (127.0.0.2 and up).
     void AnswerWith(std::vector<Reply> replies, std::vector<Reply> forged = {}) {
         m_Answering = true;
         m_Thread = std::thread([this, replies, forged] {
@@ -119,7 +122,7 @@ public:
                     std::vector<uint8_t> bytes = Encode(reply);
                     sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
                 };
-                for (const Reply& reply : forged) answer(m_Forger, reply);
+                for (size_t i = 0; i < forged.size(); ++i) answer(m_Forgers[i % m_Forgers.size()], forged[i]);
                 for (const Reply& reply : replies) answer(m_Udp, reply);
             }
         });
@@ -143,7 +146,8 @@ public:
     uint16_t tcpPort = 0;
 
 private:
-    int m_Udp = -1, m_Listen = -1, m_Forger = -1;
+    int m_Udp = -1, m_Listen = -1;
+    std::vector<int> m_Forgers;
     std::atomic<bool> m_Answering{false};
     std::thread m_Thread;
 };

@@ -293,6 +293,7 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
         {"a flood of valid enumeration requests",
          [&] {
              std::atomic<bool> flooding{true};
+             std::atomic<int> answered{0};
              std::thread flooder([&] {
                  int fd = socket(AF_INET, SOCK_DGRAM, 0);
                  sockaddr_in a{};
@@ -304,10 +305,14 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
                  std::vector<uint8_t> request = dplay::EncodeEnumRequest({ApplicationGuid, 1});
                  while (flooding) {
                      sendto(fd, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+                     uint8_t reply[512];
+                     while (recv(fd, reply, sizeof reply, MSG_DONTWAIT) > 0) ++answered;
                      std::this_thread::sleep_for(std::chrono::microseconds(200));
                  }
                  close(fd);
              });
+             // The host is busy answering the flood before the genuine guest asks.
+             EXPECT_TRUE(WaitUntil([&] { return answered > 0; }));
              NetworkSession scout;
              ASSERT_EQ(scout.Initialize(), S_OK);
              bool heard = false;
