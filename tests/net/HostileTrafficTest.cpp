@@ -311,8 +311,9 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
                  }
                  close(fd);
              });
-             // The host is busy answering the flood before the genuine guest asks.
-             EXPECT_TRUE(WaitUntil([&] { return answered > 0; }));
+             // The flood has had what the host will give it this second before the genuine guest asks.
+             EXPECT_TRUE(WaitUntil([&] { return answered >= 5; }));
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
              NetworkSession scout;
              ASSERT_EQ(scout.Initialize(), S_OK);
              bool heard = false;
