@@ -181,8 +181,21 @@ HRESULT DirectPlaySession::EnumSessions(LPDPSESSIONDESC2 filter, DWORD timeOut, 
         if ((flags & DPENUMSESSIONS_AVAILABLE) && (full || closed)) continue;
         auto same = [&](const KnownSession& k) { return k.desc.guidInstance == a.instance; };
         if (std::any_of(found.begin(), found.end(), same)) continue;
-        if (found.size() >= kMaxListedSessions || perSource[source.sin_addr.s_addr] >= kSessionsPerSource) continue;
-        ++perSource[source.sin_addr.s_addr];
+        size_t& mine = perSource[source.sin_addr.s_addr];
+        if (mine >= kSessionsPerSource) continue;
+        if (found.size() >= kMaxListedSessions) {
+            // Full: the address with the most sessions gives up its latest, as long as it has more
+            // than this one, so that many forging machines still leave room for every other.
+            auto most = std::max_element(perSource.begin(), perSource.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (most->second <= mine + 1) continue;
+            auto latest = std::find_if(found.rbegin(), found.rend(), [&](const KnownSession& k) {
+                return k.address.sin_addr.s_addr == most->first;
+            });
+            found.erase(std::next(latest).base());
+            --most->second;
+        }
+        ++mine;
         KnownSession s;
         s.desc.dwSize = sizeof(DPSESSIONDESC2);
         s.desc.guidInstance = a.instance;
