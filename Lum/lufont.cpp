@@ -28,8 +28,8 @@ HRESULT LUFont::Load() {
     if (FAILED(files.Mount(((host ? host->GetExeDir() : std::string()) + "\\resources\\").c_str()))) return E_FAIL;
     MelkVFS::CFile file;
     const HRESULT opened = files.Open(m_MetricsName.c_str(), &file);
-    // A short or overlong file is not a metrics file: reading it would run past its data.
-    if (FAILED(opened) || file.GetSize() != kMetricsSize) {
+    // A shorter file is no metrics file: reading it would run past its data.
+    if (FAILED(opened) || file.GetSize() < kMetricsSize) {
         file.Close();
         return E_FAIL;
     }

@@ -4,6 +4,7 @@
 
 #include "framework/CLog.h"
 #include "framework/DeviceEnumerator.h"
+#include "game/ReplacingFile.h"
 #include "game/SoundCues.h"
 #include "platform/win32.h"
 
@@ -22,6 +23,16 @@ TiXmlElement* ChildOf(TiXmlElement* parent, const char* name)
 }
 
 }  // namespace
+
+bool GameSettings::SaveReplacing(const TiXmlDocument& document, const std::string& path)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    const std::string text = printer.Str();
+    const bool ok = ReplacingFile::Write(path, text.data(), text.size());
+    if (!ok) Warn("could not save the settings to " + path + "; they are left as they were");
+    return ok;
+}
 
 bool GameSettings::LoadSettings(const std::string& exeDir, DeviceEnumerator& enumerator)
 {
@@ -90,7 +101,7 @@ bool GameSettings::WriteSettings(const std::string& path, int modeId, int musicV
     TiXmlElement* scene = ChildOf(root, "sceneparams");
     ChildOf(scene, "musicvolume")->SetAttribute("value", musicVolume);
     ChildOf(scene, "soundvolume")->SetAttribute("value", soundVolume);
-    return document.SaveFile(path.c_str());
+    return SaveReplacing(document, path);
 }
 
 int GameSettings::ReadVolume(const char* name)

@@ -39,6 +39,9 @@ public:
     // Loads the settings file at `path`, sets the three values (creating their elements when
     // missing) and saves it, keeping everything else; false when it cannot be read or written.
     static bool WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume);
+    // Writes the document to a temporary file beside `path`, reads it back and renames it over
+    // `path` only when it reads back as written, so a failed save leaves the old file whole.
+    static bool SaveReplacing(const TiXmlDocument& document, const std::string& path);
 
     // The mode chosen by the last LoadSettings.
     const VideoMode& GetMode() const { return m_Mode; }

@@ -1,14 +1,13 @@
 #include "game/HighScoreTable.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "framework/CLog.h"
+#include "game/ReplacingFile.h"
 
 HighScoreTable::HighScoreTable(std::string path) : m_strPath(std::move(path))
 {
@@ -76,26 +75,10 @@ void HighScoreTable::Sort()
 
 bool HighScoreTable::Save() const
 {
-    // A fresh file, never one found there: a link planted under the temporary name is removed,
-    // not written through.
-    const std::string temporary = m_strPath + ".tmp";
-    unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (fd >= 0 && file == nullptr) close(fd);
-    bool ok = file != nullptr;
-    if (ok) {
-        ok = std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize;
-        ok = std::fflush(file) == 0 && ok;
-        ok = fsync(fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
-    }
-    ok = ok && std::rename(temporary.c_str(), m_strPath.c_str()) == 0;
-    if (!ok) {
-        if (file != nullptr) std::remove(temporary.c_str());
+    const bool ok = ReplacingFile::Write(m_strPath, m_Entries, kFileSize);
+    if (!ok)
         CLog::GetInstance()->Write(CLog::LEVEL_ERROR,
             "WARNING: could not save the high scores to " + m_strPath + "; this run's wins are kept in memory only");
-    }
     return ok;
 }
 
