@@ -55,6 +55,7 @@ public:
         if (ReadFrameOf(fd, dplay::FRAME_PLAYER_ID, &body) == 0 || !dplay::DecodePlayerId(body, &answer)) return 0;
         return answer.id;
     }
+    DPID JoinWithPlayer(const GUID& instance) { return Join(instance) ? CreatePlayer() : 0; }
     void SendData(DPID from, DPID to, const std::vector<uint8_t>& payload) {
         Send(dplay::FRAME_DATA, dplay::EncodeData({from, to, payload}));
     }
@@ -156,8 +157,7 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
         {"an empty payload",
          [&] {
              RawPeer p(ports.session);
-             ASSERT_TRUE(p.Join(instance));
-             DPID id = p.CreatePlayer();
+             DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              p.SendData(id, hostId, {});
              // Behind it on the same connection, so the empty one has been handled first.
@@ -203,8 +203,7 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
         {"a peer that never reads while the host keeps sending",
          [&] {
              RawPeer p(ports.session);
-             ASSERT_TRUE(p.Join(instance));
-             DPID id = p.CreatePlayer();
+             DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              std::vector<uint8_t> big(60000, 0x5A);
              HRESULT hr = S_OK;
@@ -222,8 +221,7 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
         {"a flood of messages while the host's game reads nothing",
          [&] {
              RawPeer p(ports.session);
-             ASSERT_TRUE(p.Join(instance));
-             DPID id = p.CreatePlayer();
+             DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              // Messages of a registered name, which the host's wrapper posts for the game.
              std::vector<uint8_t> message = Hello(0);
@@ -239,8 +237,7 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
         {"an evicted peer trying again on its connection",
          [&] {
              RawPeer p(ports.session);
-             ASSERT_TRUE(p.Join(instance));
-             DPID id = p.CreatePlayer();
+             DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              ASSERT_EQ(host.DestroyPlayer(id), DP_OK);
              // It is told (other players' departures may come first)...
