@@ -26,6 +26,9 @@ public:
     // beside the executable. E_FAIL when that cannot be mounted or the metrics file is missing or
     // not exactly the metrics size.
     HRESULT Load();
+    // Takes the glyph boxes and the spacing from a metrics file's bytes; E_FAIL, with the font
+    // unchanged, when the bytes are not exactly the metrics size.
+    HRESULT ReadMetrics(const void* data, size_t size);
     // Holds no device objects of its own.
     HRESULT Release() { return S_OK; }
 

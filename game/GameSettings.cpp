@@ -1,9 +1,11 @@
 #include "game/GameSettings.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/CLog.h"
 #include "framework/DeviceEnumerator.h"
+#include "game/SafeFileSave.h"
 #include "game/SoundCues.h"
 #include "platform/win32.h"
 
@@ -19,6 +21,51 @@ TiXmlElement* ChildOf(TiXmlElement* parent, const char* name)
     TiXmlElement* child = parent->FirstChildElement(name);
     if (child == nullptr) child = parent->LinkEndChild(new TiXmlElement(name))->ToElement();
     return child;
+}
+
+std::string Printed(const TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, surrogates or values past
+// U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t more;
+        unsigned long value;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            value = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= more) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        const unsigned long least[] = {0, 0x80, 0x800, 0x10000};
+        if (value < least[more] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -84,13 +131,27 @@ bool GameSettings::WriteVideoModes(const std::string& path, const std::vector<Vi
 bool GameSettings::WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr) return false;
+    if (!LXmlWrapper::LoadDocument(document, path) || document.RootElement() == nullptr) return false;
     TiXmlElement* root = document.RootElement();
     ChildOf(ChildOf(root, "video"), "videomode")->SetAttribute("value", modeId);
     TiXmlElement* scene = ChildOf(root, "sceneparams");
     ChildOf(scene, "musicvolume")->SetAttribute("value", musicVolume);
     ChildOf(scene, "soundvolume")->SetAttribute("value", soundVolume);
-    return document.SaveFile(path.c_str());
+    // TinyXML prints what it read as it stands: bytes that are no UTF-8, or text that it would
+    // read back otherwise, must not replace the only settings the game starts from.
+    const std::string printed = Printed(document);
+    if (!IsUtf8(printed)) {
+        Warn("the settings in " + path + " hold text that is not UTF-8; they were not saved");
+        return false;
+    }
+    const bool saved = SaveFileSafely(
+        path, [&](std::FILE* file) { return document.SaveFile(file); },
+        [&](const std::string& written) {
+            TiXmlDocument reread;
+            return LXmlWrapper::LoadDocument(reread, written) && Printed(reread) == printed;
+        });
+    if (!saved) Warn("the settings could not be saved to " + path + "; the file was left as it was");
+    return saved;
 }
 
 int GameSettings::ReadVolume(const char* name)

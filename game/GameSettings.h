@@ -22,7 +22,7 @@ struct VideoMode {
 
 class GameSettings {
 public:
-    static const int kMaxVolume = 1000;
+    static constexpr int kMaxVolume = 1000;
     // The mode taken when the id matches no listed mode.
     static const VideoMode kDefaultMode;
 
@@ -37,7 +37,9 @@ public:
     // Declaration, <Video>, one <Mode id width height colordepth/> per mode; false when not saved.
     static bool WriteVideoModes(const std::string& path, const std::vector<VideoMode>& modes);
     // Loads the settings file at `path`, sets the three values (creating their elements when
-    // missing) and saves it, keeping everything else; false when it cannot be read or written.
+    // missing) and saves it, keeping everything else: through a temporary file that replaces the
+    // old one only once it reads back the same. False, with the file untouched, when it cannot be
+    // read, holds text that is not UTF-8, or cannot be written and read back.
     static bool WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume);
 
     // The mode chosen by the last LoadSettings.

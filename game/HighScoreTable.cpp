@@ -1,14 +1,21 @@
 #include "game/HighScoreTable.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "framework/CLog.h"
+#include "game/SafeFileSave.h"
+
+namespace {
+
+// A tampered file may hold totals near the top of the range: they stop there instead of wrapping.
+uint32_t SaturatingAdd(uint32_t total, uint32_t add) { return add > UINT32_MAX - total ? UINT32_MAX : total + add; }
+
+}  // namespace
 
 HighScoreTable::HighScoreTable(std::string path) : m_strPath(std::move(path))
 {
@@ -53,8 +60,8 @@ bool HighScoreTable::AddWin(const char* name, int points)
         if (i >= 0) {
             HighScoreEntry& entry = m_Entries[i];
             if (entry.name[0] != 0 && strcasecmp(entry.name, name) == 0) {
-                entry.score += static_cast<uint32_t>(points);
-                entry.wins += 1;
+                entry.score = SaturatingAdd(entry.score, static_cast<uint32_t>(points));
+                entry.wins = SaturatingAdd(entry.wins, 1);
             } else {
                 std::memset(&entry, 0, sizeof entry);
                 std::strncpy(entry.name, name, sizeof entry.name - 1);
@@ -76,26 +83,21 @@ void HighScoreTable::Sort()
 
 bool HighScoreTable::Save() const
 {
-    // A fresh file, never one found there: a link planted under the temporary name is removed,
-    // not written through.
-    const std::string temporary = m_strPath + ".tmp";
-    unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-    std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (fd >= 0 && file == nullptr) close(fd);
-    bool ok = file != nullptr;
-    if (ok) {
-        ok = std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize;
-        ok = std::fflush(file) == 0 && ok;
-        ok = fsync(fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
-    }
-    ok = ok && std::rename(temporary.c_str(), m_strPath.c_str()) == 0;
-    if (!ok) {
-        if (file != nullptr) std::remove(temporary.c_str());
+    const bool ok = SaveFileSafely(
+        m_strPath,
+        [this](std::FILE* file) { return std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize; },
+        [this](const std::string& written) {
+            HighScoreEntry check[kEntries];
+            std::FILE* file = std::fopen(written.c_str(), "rb");
+            if (file == nullptr) return false;
+            const bool same = std::fread(check, 1, kFileSize, file) == kFileSize && std::fgetc(file) == EOF &&
+                              std::memcmp(check, m_Entries, kFileSize) == 0;
+            std::fclose(file);
+            return same;
+        });
+    if (!ok)
         CLog::GetInstance()->Write(CLog::LEVEL_ERROR,
             "WARNING: could not save the high scores to " + m_strPath + "; this run's wins are kept in memory only");
-    }
     return ok;
 }
 
