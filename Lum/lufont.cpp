@@ -34,8 +34,8 @@ HRESULT LUFont::Load() {
 }
 
 HRESULT LUFont::ReadMetrics(const void* data, size_t size) {
-    // A short or overlong file is not a metrics file: reading it would run past its data.
-    if (data == nullptr || size != kMetricsSize) return E_FAIL;
+    // A shorter file is no metrics file: reading it would run past its data.
+    if (data == nullptr || size < kMetricsSize) return E_FAIL;
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::memcpy(m_Glyphs, bytes, sizeof(m_Glyphs));
     std::memcpy(&m_fSpacing, bytes + sizeof(m_Glyphs), sizeof(m_fSpacing));

@@ -1,5 +1,9 @@
 #include "Lum/luhost.h"
 
+#include <set>
+#include <string>
+
+#include "framework/CLog.h"
 #include "platform/win32.h"
 
 namespace {
@@ -16,4 +20,10 @@ LUHost* LUHost::Current() {
 
 void LUHost::SetCurrent(LUHost* host) {
     g_pHost = host;
+}
+
+void LUHost::ReportMissing(const char* service) {
+    static std::set<std::string> s_Reported;
+    if (s_Reported.insert(service).second)
+        CLog::GetInstance()->Write(CLog::LEVEL_ERROR, std::string("WARNING: the GUI's host offers no ") + service);
 }

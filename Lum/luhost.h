@@ -38,4 +38,7 @@ public:
 
     static LUHost* Current();
     static void SetCurrent(LUHost* host);
+    // A control whose host lacks a service it needs says so, once per service, instead of
+    // quietly doing nothing.
+    static void ReportMissing(const char* service);
 };

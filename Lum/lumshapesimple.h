@@ -25,6 +25,8 @@ public:
         m_Vertices[index].sy = y;
     }
     const RECT& GetRect() const { return m_Rect; }
+    // An untextured shape is skipped unless asked to draw in its plain vertex colour.
+    void SetDrawWithoutTexture(bool draw) { m_bSkipWithoutTexture = !draw; }
 
 protected:
     LUMShapeSimple(int kind, DWORD count, const RECT& rect, const std::string& textureName, D3DCOLOR colour);

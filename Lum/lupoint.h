@@ -9,4 +9,7 @@ struct LUPoint {
         x += dx;
         y += dy;
     }
+
+    // A point of the 1024 x 768 design layout on the GUI system's screen.
+    static LUPoint FromDesign(int x, int y);
 };

@@ -46,6 +46,7 @@ HRESULT CAudioManager::Start(HWND window, bool use3D) {
     m_b3D = use3D;
     m_pDevice = nullptr;
     m_pPrimary = nullptr;
+    m_pListener = nullptr;
     m_hThread = CreateThread(nullptr, 0, SoundThread, this, CREATE_SUSPENDED, &m_nThreadId);
     if (!m_hThread) return E_FAIL;
     ResumeThread(m_hThread);
@@ -68,23 +69,6 @@ HRESULT CAudioManager::Shutdown() {
     ResetEvent(m_hRunning);
     ResetEvent(m_hStopped);
     return 0;
-}
-
-template <class Block>
-bool CAudioManager::Post(UINT code, Block* block, bool wait) {
-    block->m_hEvent = wait ? CreateEventA(nullptr, FALSE, FALSE, nullptr) : nullptr;
-    if (!PostThreadMessageA(m_nThreadId, code, reinterpret_cast<WPARAM>(block), 0)) {
-        if (block->m_hEvent) CloseHandle(block->m_hEvent);
-        delete block;
-        return false;
-    }
-    if (!wait) return true;
-    // A thread that leaves its loop before reaching this command never signals it.
-    HANDLE waits[2] = {block->m_hEvent, m_hThread};
-    const bool done = WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
-    CloseHandle(block->m_hEvent);
-    if (!done) delete block;
-    return done;
 }
 
 template <class Block>
@@ -183,6 +167,12 @@ bool CAudioManager::SetUpDirectSound() {
         SetEvent(m_hStopped);
         return false;
     }
+    if (m_b3D) {
+        void* listener = nullptr;
+        m_pListener = SUCCEEDED(m_pPrimary->QueryInterface(IID_IDirectSound3DListener, &listener))
+                          ? static_cast<IDirectSound3DListener*>(listener)
+                          : nullptr;
+    }
     SetEvent(m_hRunning);
     return true;
 }
@@ -218,6 +208,11 @@ void CAudioManager::CleanUp() {
         m_Sounds.erase(m_Sounds.begin());
         delete sound;
     }
+    // The sets' buffers belong to the device that goes now; a set named after this is ignored.
+    for (Sound3DSet* set : m_Sets) delete set;
+    m_Sets.clear();
+    if (m_pListener) m_pListener->Release();
+    m_pListener = nullptr;
     m_pPrimary->Release();
     m_pPrimary = nullptr;
     m_pDevice->SetCooperativeLevel(m_hWindow, DSSCL_NORMAL);
@@ -242,8 +237,28 @@ CAudio* CAudioManager::Create(const SoundCreateBlock& block) {
     return sound;
 }
 
+Sound3DSet* CAudioManager::Create3D(const Sound3DCreateBlock& block) {
+    // A set needs the listener that hears it: a thread started without 3D makes none.
+    if (!m_pListener) return nullptr;
+    auto* set = new Sound3DSet(block.m_pDevice, block.m_pData, block.m_nSize);
+    if (!set->IsPlayable()) {
+        delete set;
+        return nullptr;
+    }
+    m_Sets.push_back(set);
+    return set;
+}
+
 bool CAudioManager::Holds(const CAudio* sound) const {
     return std::find(m_Sounds.begin(), m_Sounds.end(), sound) != m_Sounds.end();
+}
+
+bool CAudioManager::Holds(const Sound3DSet* set) const {
+    return std::find(m_Sets.begin(), m_Sets.end(), set) != m_Sets.end();
+}
+
+bool CAudioManager::Holds(const Voice3D* voice) const {
+    return std::any_of(m_Sets.begin(), m_Sets.end(), [voice](const Sound3DSet* set) { return set->Holds(voice); });
 }
 
 void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
@@ -309,6 +324,83 @@ void CAudioManager::Dispatch(const MSG& msg, bool* quit) {
         }
         default:
             // SM_START only tells Start that the queue exists; other codes carry nothing we know.
+            if (msg.message >= SM_CREATE_3D && msg.message <= SM_LISTENER_COMMIT) Dispatch3D(msg);
+            break;
+    }
+}
+
+void CAudioManager::Dispatch3D(const MSG& msg) {
+    switch (msg.message) {
+        case SM_CREATE_3D: {
+            auto* block = reinterpret_cast<Sound3DCreateBlock*>(msg.wParam);
+            block->m_pResult = Create3D(*block);
+            Finish(block);
+            break;
+        }
+        case SM_DESTROY_3D: {
+            auto* block = reinterpret_cast<Sound3DSetBlock*>(msg.wParam);
+            if (Holds(block->m_pSet)) {
+                m_Sets.erase(std::remove(m_Sets.begin(), m_Sets.end(), block->m_pSet), m_Sets.end());
+                delete block->m_pSet;
+            }
+            Finish(block);
+            break;
+        }
+        case SM_ADD_3D_VOICE: {
+            auto* block = reinterpret_cast<Voice3DAddBlock*>(msg.wParam);
+            block->m_pResult = Holds(block->m_pSet) ? block->m_pSet->AddVoice() : nullptr;
+            Finish(block);
+            break;
+        }
+        case SM_REMOVE_3D_VOICE: {
+            auto* block = reinterpret_cast<Voice3DBlock*>(msg.wParam);
+            if (Holds(block->m_pVoice)) block->m_pVoice->m_pSet->RemoveVoice(block->m_pVoice);
+            Finish(block);
+            break;
+        }
+        case SM_LISTENER_POSITION:
+        case SM_LISTENER_VELOCITY: {
+            auto* block = reinterpret_cast<ListenerVectorBlock*>(msg.wParam);
+            if (m_pListener && msg.message == SM_LISTENER_POSITION) {
+                m_pListener->SetPosition(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
+            } else if (m_pListener) {
+                m_pListener->SetVelocity(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
+            }
+            Finish(block);
+            break;
+        }
+        case SM_PLAY_3D_VOICE: {
+            auto* block = reinterpret_cast<Voice3DPlayBlock*>(msg.wParam);
+            if (Holds(block->m_pVoice)) block->m_pVoice->Play(block->m_bLoop != 0);
+            Finish(block);
+            break;
+        }
+        case SM_3D_VOICE_POSITION:
+        case SM_3D_VOICE_VELOCITY: {
+            auto* block = reinterpret_cast<Voice3DVectorBlock*>(msg.wParam);
+            IDirectSound3DBuffer* placed = Holds(block->m_pVoice) ? block->m_pVoice->m_p3DBuffer : nullptr;
+            if (placed && msg.message == SM_3D_VOICE_POSITION) {
+                placed->SetPosition(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
+            } else if (placed) {
+                placed->SetVelocity(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
+            }
+            Finish(block);
+            break;
+        }
+        case SM_LISTENER_ORIENTATION: {
+            auto* block = reinterpret_cast<ListenerOrientationBlock*>(msg.wParam);
+            if (m_pListener) {
+                m_pListener->SetOrientation(block->m_fFrontX, block->m_fFrontY, block->m_fFrontZ, block->m_fTopX,
+                                            block->m_fTopY, block->m_fTopZ, DS3D_DEFERRED);
+            }
+            Finish(block);
+            break;
+        }
+        case SM_LISTENER_COMMIT:
+            if (m_pListener) m_pListener->CommitDeferredSettings();
+            break;
+        default:
+            // 0x46A to 0x46C are no commands.
             break;
     }
 }

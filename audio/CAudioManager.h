@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/CAudio.h"
+#include "audio/Sound3DSet.h"
 #include "audio/SoundThreadMessage.h"
 #include "platform/dsound.h"
 
@@ -43,6 +44,17 @@ public:
     HANDLE GetRunningEvent() const { return m_hRunning; }
     HANDLE GetStoppedEvent() const { return m_hStopped; }
 
+    // The commands that no operation above sends (the 3D path) are posted with these. A block is
+    // allocated with new; with wait, it gets an event and the call returns once the command is
+    // done, the block the caller's again. False (block deleted) when the thread took nothing or
+    // ended first.
+    template <class Block>
+    bool Post(UINT code, Block* block, bool wait);
+    // A command without a block.
+    bool Post(UINT code) { return PostThreadMessageA(m_nThreadId, code, 0, 0) != FALSE; }
+    // For the blocks that name the device; set while the running event is.
+    IDirectSound* GetDevice() const { return m_pDevice; }
+
 private:
     static DWORD WINAPI SoundThread(LPVOID param);
     bool SetUpDirectSound();
@@ -50,19 +62,20 @@ private:
     void CleanUp();
     // Handles one command; sets *quit for SM_QUIT.
     void Dispatch(const MSG& msg, bool* quit);
+    void Dispatch3D(const MSG& msg);
     CAudio* Create(const SoundCreateBlock& block);
-    // Posts a block; with wait, gives it an event and returns once the command is done. False
-    // (block deleted) when the thread took nothing or ended first.
-    template <class Block>
-    bool Post(UINT code, Block* block, bool wait);
+    Sound3DSet* Create3D(const Sound3DCreateBlock& block);
     // A public command: sync 0 posts, sync 1 waits, anything else does nothing.
     template <class Block>
     void Command(UINT code, Block* block, int sync);
     // A sound pointer from the main thread may outlive the thread that made it (a restart).
     bool Holds(const CAudio* sound) const;
+    bool Holds(const Sound3DSet* set) const;
+    bool Holds(const Voice3D* voice) const;
 
     IDirectSound* m_pDevice = nullptr;
     IDirectSoundBuffer* m_pPrimary = nullptr;
+    IDirectSound3DListener* m_pListener = nullptr;  // null without 3D
     HANDLE m_hRunning;
     HANDLE m_hStopped;
     HWND m_hWindow = nullptr;
@@ -70,5 +83,23 @@ private:
     HANDLE m_hThread = nullptr;
     uint8_t m_b3D = 0;
     std::vector<CAudio*> m_Sounds;
+    std::vector<Sound3DSet*> m_Sets;
     std::vector<SoundDeviceInfo*> m_Devices;
 };
+
+template <class Block>
+bool CAudioManager::Post(UINT code, Block* block, bool wait) {
+    block->m_hEvent = wait ? CreateEventA(nullptr, FALSE, FALSE, nullptr) : nullptr;
+    if (!PostThreadMessageA(m_nThreadId, code, reinterpret_cast<WPARAM>(block), 0)) {
+        if (block->m_hEvent) CloseHandle(block->m_hEvent);
+        delete block;
+        return false;
+    }
+    if (!wait) return true;
+    // A thread that leaves its loop before reaching this command never signals it.
+    HANDLE waits[2] = {block->m_hEvent, m_hThread};
+    const bool done = WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
+    CloseHandle(block->m_hEvent);
+    if (!done) delete block;
+    return done;
+}

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-#include "audio/MemorySource.h"
+#include "audio/DecodeSound.h"
 
 namespace {
 
 const DWORD kBufferFlags = DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCSOFTWARE;
-const int kReadBytes = 4096;
-// A stream that keeps failing is cut there rather than read forever.
-const int kMaxReadErrors = 8;
 
 }  // namespace
 
 CAudioStatic::CAudioStatic(IDirectSound* device, const void* data, uint32_t size, int voices)
     : CAudio(device), m_Voices(static_cast<size_t>(std::max(1, voices)), nullptr) {
-    IDirectSoundBuffer* buffer = Decode(data, size);
+    IDirectSoundBuffer* buffer = DecodeSound(m_pDevice, data, size, kBufferFlags);
     StaticVoice* first = buffer ? StaticVoice::Attach(buffer) : nullptr;
     if (!first) return;
     m_Voices[0] = first;
@@ -25,55 +22,6 @@ CAudioStatic::CAudioStatic(IDirectSound* device, const void* data, uint32_t size
 
 CAudioStatic::~CAudioStatic() {
     for (StaticVoice* voice : m_Voices) delete voice;
-}
-
-IDirectSoundBuffer* CAudioStatic::Decode(const void* data, uint32_t size) {
-    MemorySource source{static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data), size};
-    OggVorbis_File decoder;
-    int channels = 0;
-    long rate = 0;
-    if (!OpenMemoryDecoder(&source, &decoder, &channels, &rate)) return nullptr;
-    const ogg_int64_t samples = ov_pcm_total(&decoder, -1);
-    const ogg_int64_t bytes = samples * channels * 2;
-    IDirectSoundBuffer* buffer = nullptr;
-    if (samples > 0 && bytes <= DSBSIZE_MAX) {
-        WAVEFORMATEX format{WAVE_FORMAT_PCM,
-                            static_cast<WORD>(channels),
-                            static_cast<DWORD>(rate),
-                            static_cast<DWORD>(rate * channels * 2),
-                            static_cast<WORD>(channels * 2),
-                            16,
-                            0};
-        DSBUFFERDESC desc{36, kBufferFlags, static_cast<DWORD>(bytes), 0, &format, GUID_NULL};
-        if (FAILED(m_pDevice->CreateSoundBuffer(&desc, &buffer, nullptr))) buffer = nullptr;
-    }
-    void* locked = nullptr;
-    DWORD lockedBytes = 0;
-    if (buffer && FAILED(buffer->Lock(0, 0, &locked, &lockedBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER))) {
-        buffer->Release();
-        buffer = nullptr;
-    }
-    if (buffer) {
-        char* cursor = static_cast<char*>(locked);
-        DWORD written = 0;
-        int errors = 0;
-        int section = 0;
-        while (written < lockedBytes && errors < kMaxReadErrors) {
-            const int ask = static_cast<int>(std::min<DWORD>(kReadBytes, lockedBytes - written));
-            const long got = ov_read(&decoder, cursor, ask, 0, 2, 1, &section);
-            if (got == 0) break;
-            if (got < 0) {  // a hole in the stream: nothing was written
-                ++errors;
-                continue;
-            }
-            errors = 0;
-            cursor += got;
-            written += static_cast<DWORD>(got);
-        }
-        buffer->Unlock(locked, written, nullptr, 0);
-    }
-    ov_clear(&decoder);
-    return buffer;
 }
 
 bool CAudioStatic::ReclaimIfIdle(int index) {

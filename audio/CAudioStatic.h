@@ -29,7 +29,6 @@ public:
     const std::deque<int>& GetFreeVoices() const { return m_Free; }
 
 private:
-    IDirectSoundBuffer* Decode(const void* data, uint32_t size);
     int ChooseVoice();
     // Releases an active voice that is neither playing nor paused, while another stays active.
     bool ReclaimIfIdle(int index);

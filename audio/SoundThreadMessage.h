@@ -9,6 +9,8 @@
 #include "platform/dsound.h"
 
 class CAudio;
+class Sound3DSet;
+struct Voice3D;
 
 enum SoundThreadMessage : UINT {
     SM_START = 0x400,
@@ -23,6 +25,17 @@ enum SoundThreadMessage : UINT {
     SM_DESTROY = 0x409,
     SM_SET_VOLUME = 0x40A,
     SM_SET_PAN = 0x40B,
+    SM_CREATE_3D = 0x464,
+    SM_DESTROY_3D = 0x465,
+    SM_ADD_3D_VOICE = 0x466,
+    SM_REMOVE_3D_VOICE = 0x467,
+    SM_LISTENER_POSITION = 0x468,
+    SM_LISTENER_VELOCITY = 0x469,
+    SM_PLAY_3D_VOICE = 0x46D,
+    SM_3D_VOICE_POSITION = 0x46E,
+    SM_3D_VOICE_VELOCITY = 0x46F,
+    SM_LISTENER_ORIENTATION = 0x470,
+    SM_LISTENER_COMMIT = 0x471,  // no block
 };
 
 // SM_GET_MEMORY; always signalled.
@@ -62,5 +75,63 @@ struct SoundCommandBlock {
 struct SoundValueBlock {
     CAudio* m_pSound;
     float m_fValue;
+    HANDLE m_hEvent;
+};
+
+// The 3D path: it acts only on a thread started with 3D, which has a listener. Positions,
+// velocities and the orientation wait for SM_LISTENER_COMMIT.
+
+// SM_CREATE_3D; always signalled.
+struct Sound3DCreateBlock {
+    IDirectSound* m_pDevice;
+    Sound3DSet* m_pResult;
+    const void* m_pData;
+    uint32_t m_nSize;
+    HANDLE m_hEvent;
+};
+
+// SM_DESTROY_3D.
+struct Sound3DSetBlock {
+    Sound3DSet* m_pSet;
+    HANDLE m_hEvent;
+};
+
+// SM_ADD_3D_VOICE; always signalled.
+struct Voice3DAddBlock {
+    Sound3DSet* m_pSet;
+    Voice3D* m_pResult;
+    HANDLE m_hEvent;
+};
+
+// SM_REMOVE_3D_VOICE.
+struct Voice3DBlock {
+    Voice3D* m_pVoice;
+    HANDLE m_hEvent;
+};
+
+// SM_LISTENER_POSITION and SM_LISTENER_VELOCITY.
+struct ListenerVectorBlock {
+    float m_fX, m_fY, m_fZ;
+    HANDLE m_hEvent;
+};
+
+// SM_PLAY_3D_VOICE.
+struct Voice3DPlayBlock {
+    Voice3D* m_pVoice;
+    uint8_t m_bLoop;
+    HANDLE m_hEvent;
+};
+
+// SM_3D_VOICE_POSITION and SM_3D_VOICE_VELOCITY.
+struct Voice3DVectorBlock {
+    Voice3D* m_pVoice;
+    float m_fX, m_fY, m_fZ;
+    HANDLE m_hEvent;
+};
+
+// SM_LISTENER_ORIENTATION.
+struct ListenerOrientationBlock {
+    float m_fFrontX, m_fFrontY, m_fFrontZ;
+    float m_fTopX, m_fTopY, m_fTopZ;
     HANDLE m_hEvent;
 };

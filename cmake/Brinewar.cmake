@@ -1,9 +1,12 @@
-# brinewar_library(<name> [DEPS <targets>...])
-# A library of every .cpp below the calling folder; with none yet it is an interface library,
-# so that later subsystems can already name it.
+# brinewar_library(<name> [DEPS <targets>...] [EXCLUDE <files>...])
+# A library of every .cpp below the calling folder but the excluded ones (named relative to it);
+# with none yet it is an interface library, so that later subsystems can already name it.
 function(brinewar_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,11 +1,10 @@
 #include "game/GameSettings.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "framework/CLog.h"
 #include "framework/DeviceEnumerator.h"
-#include "game/SafeFileSave.h"
+#include "game/ReplacingFile.h"
 #include "game/SoundCues.h"
 #include "platform/win32.h"
 
@@ -69,6 +68,25 @@ bool IsUtf8(const std::string& text)
 }
 
 }  // namespace
+
+bool GameSettings::SaveReplacing(const TiXmlDocument& document, const std::string& path)
+{
+    // TinyXML prints what it read as it stands: bytes that are no UTF-8, or text that it would
+    // read back as another document, must not replace the only settings the game starts from.
+    const std::string text = Printed(document);
+    if (!IsUtf8(text)) {
+        Warn("the settings for " + path + " hold text that is not UTF-8; they were not saved");
+        return false;
+    }
+    TiXmlDocument reread;
+    if (!LXmlWrapper::ParseText(reread, text) || Printed(reread) != text) {
+        Warn("the settings for " + path + " would not read back as they are; they were not saved");
+        return false;
+    }
+    const bool ok = ReplacingFile::Write(path, text.data(), text.size());
+    if (!ok) Warn("could not save the settings to " + path + "; they are left as they were");
+    return ok;
+}
 
 bool GameSettings::LoadSettings(const std::string& exeDir, DeviceEnumerator& enumerator)
 {
@@ -137,21 +155,7 @@ bool GameSettings::WriteSettings(const std::string& path, int modeId, int musicV
     TiXmlElement* scene = ChildOf(root, "sceneparams");
     ChildOf(scene, "musicvolume")->SetAttribute("value", musicVolume);
     ChildOf(scene, "soundvolume")->SetAttribute("value", soundVolume);
-    // TinyXML prints what it read as it stands: bytes that are no UTF-8, or text that it would
-    // read back otherwise, must not replace the only settings the game starts from.
-    const std::string printed = Printed(document);
-    if (!IsUtf8(printed)) {
-        Warn("the settings in " + path + " hold text that is not UTF-8; they were not saved");
-        return false;
-    }
-    const bool saved = SaveFileSafely(
-        path, [&](std::FILE* file) { return document.SaveFile(file); },
-        [&](const std::string& written) {
-            TiXmlDocument reread;
-            return LXmlWrapper::LoadDocument(reread, written) && Printed(reread) == printed;
-        });
-    if (!saved) Warn("the settings could not be saved to " + path + "; the file was left as it was");
-    return saved;
+    return SaveReplacing(document, path);
 }
 
 int GameSettings::ReadVolume(const char* name)

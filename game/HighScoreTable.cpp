@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "framework/CLog.h"
-#include "game/SafeFileSave.h"
+#include "game/ReplacingFile.h"
 
 namespace {
 
@@ -83,18 +83,7 @@ void HighScoreTable::Sort()
 
 bool HighScoreTable::Save() const
 {
-    const bool ok = SaveFileSafely(
-        m_strPath,
-        [this](std::FILE* file) { return std::fwrite(m_Entries, 1, kFileSize, file) == kFileSize; },
-        [this](const std::string& written) {
-            HighScoreEntry check[kEntries];
-            std::FILE* file = std::fopen(written.c_str(), "rb");
-            if (file == nullptr) return false;
-            const bool same = std::fread(check, 1, kFileSize, file) == kFileSize && std::fgetc(file) == EOF &&
-                              std::memcmp(check, m_Entries, kFileSize) == 0;
-            std::fclose(file);
-            return same;
-        });
+    const bool ok = ReplacingFile::Write(m_strPath, m_Entries, kFileSize);
     if (!ok)
         CLog::GetInstance()->Write(CLog::LEVEL_ERROR,
             "WARNING: could not save the high scores to " + m_strPath + "; this run's wins are kept in memory only");

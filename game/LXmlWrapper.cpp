@@ -33,7 +33,17 @@ bool LXmlWrapper::LoadDocument(TiXmlDocument& document, const std::string& path)
     while ((n = std::fread(block, 1, sizeof block, file)) > 0) raw.append(block, n);
     const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    if (readError || raw.empty()) {
+    if (readError) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    return ParseText(document, raw);
+}
+
+bool LXmlWrapper::ParseText(TiXmlDocument& document, const std::string& raw)
+{
+    document.Clear();
+    if (raw.empty()) {
         document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }

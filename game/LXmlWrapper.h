@@ -19,6 +19,8 @@ public:
     // NUL, line ends made '\n'), but parses a copy padded with NULs: TinyXML steps over the bytes
     // a UTF-8 lead byte announces, and a file ending in one would take it past the text's end.
     static bool LoadDocument(TiXmlDocument& document, const std::string& path);
+    // Parses a file's bytes as LoadDocument does.
+    static bool ParseText(TiXmlDocument& document, const std::string& bytes);
     // A path starting with '\' or '/' starts at the document element, else at the current node;
     // each segment moves to the first child element of that name. True when a node is left; an
     // empty path changes nothing and returns false.

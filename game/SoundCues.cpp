@@ -33,6 +33,8 @@ const SoundCueEntry SoundCues::kTable[kCueCount] = {
 
 namespace {
 
+const char* const kSea = "Seawaves";
+
 // The battle's sounds, in the orders in which the menu pauses them, the battle resumes them and
 // the end of a battle stops them.
 const char* const kPausedByMenu[] = {"Miss", "Blast", "Destroy", "Loop", "Seawaves", "Gulls1", "Gulls2", "Gulls3",
@@ -70,6 +72,7 @@ void SoundCues::LoadSound(MelkVFS::CFileSystem& files, const std::string& name, 
     cue->m_bStreaming = streaming;
     if (cue->m_File.GetData() != nullptr)
         cue->m_pSound = m_Audio.CreateSound(cue->m_File.GetData(), cue->m_File.GetSize(), streaming != 0, kVoices);
+    if (name == kSea) m_Sea = SeaState::Silent;
     SoundCue*& slot = m_Cues[name];
     if (slot != nullptr) {
         if (slot->m_pSound != nullptr)
@@ -85,7 +88,7 @@ void SoundCues::ForgetSounds()
     for (auto& [name, cue] : m_Cues) cue->m_pSound = nullptr;
     for (SoundCue* cue : m_Retired) delete cue;
     m_Retired.clear();
-    m_bSeaPaused = false;
+    m_Sea = SeaState::Silent;
 }
 
 CAudio* SoundCues::SoundOf(const std::string& name) const
@@ -102,22 +105,34 @@ const SoundCue* SoundCues::Find(const std::string& name) const
 
 void SoundCues::PlayCue(const std::string& name, bool loop)
 {
-    if (CAudio* sound = SoundOf(name)) m_Audio.PlaySound(sound, loop, 0);
+    CAudio* sound = SoundOf(name);
+    if (sound == nullptr) return;
+    m_Audio.PlaySound(sound, loop, 0);
+    if (name == kSea && loop) m_Sea = SeaState::Playing;
 }
 
 void SoundCues::PauseCue(const std::string& name)
 {
-    if (CAudio* sound = SoundOf(name)) m_Audio.PauseSound(sound, 0);
+    CAudio* sound = SoundOf(name);
+    if (sound == nullptr) return;
+    m_Audio.PauseSound(sound, 0);
+    if (name == kSea && m_Sea == SeaState::Playing) m_Sea = SeaState::Paused;
 }
 
 void SoundCues::ResumeCue(const std::string& name)
 {
-    if (CAudio* sound = SoundOf(name)) m_Audio.ResumeSound(sound, 0);
+    CAudio* sound = SoundOf(name);
+    if (sound == nullptr) return;
+    m_Audio.ResumeSound(sound, 0);
+    if (name == kSea && m_Sea == SeaState::Paused) m_Sea = SeaState::Playing;
 }
 
 void SoundCues::StopCue(const std::string& name)
 {
-    if (CAudio* sound = SoundOf(name)) m_Audio.StopSound(sound, 0);
+    CAudio* sound = SoundOf(name);
+    if (sound == nullptr) return;
+    m_Audio.StopSound(sound, 0);
+    if (name == kSea) m_Sea = SeaState::Silent;
 }
 
 void SoundCues::SetVolume(bool music, float v)
@@ -143,24 +158,21 @@ void SoundCues::EnterGameAudio()
     StopCue("Intro");
     ResumeCue("Loop");
     PlayCue("Loop", true);
-    if (m_bSeaPaused)
-        ResumeCue("Seawaves");
+    if (m_Sea == SeaState::Paused)
+        ResumeCue(kSea);
     else
-        PlayCue("Seawaves", true);
-    m_bSeaPaused = false;
+        PlayCue(kSea, true);
     for (const char* name : kResumedByBattle) ResumeCue(name);
 }
 
 void SoundCues::StopGameAudio()
 {
     for (const char* name : kStoppedByBattleEnd) StopCue(name);
-    m_bSeaPaused = false;
 }
 
 void SoundCues::PauseGameAudio()
 {
     for (const char* name : kPausedByMenu) PauseCue(name);
-    m_bSeaPaused = true;
 }
 
 void SoundCues::StopAllCues()

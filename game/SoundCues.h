@@ -50,7 +50,8 @@ public:
     void SetEffectsVolume(float v);
 
     void EnterMenuAudio();
-    // A battle's sea sound paused by the menu is resumed, not played on a further voice.
+    // A battle's sea sound paused by the menu is resumed, not played on a further voice; a sea
+    // that was not playing when the menu came plays afresh.
     void EnterGameAudio();
     void StopGameAudio();
     void PauseGameAudio();
@@ -66,8 +67,12 @@ private:
     CAudio* SoundOf(const std::string& name) const;
     void SetVolume(bool music, float v);
 
+    // What the cues last asked of the battle's looping sea sound. A sound made anew (a device
+    // re-creation behind the menu) plays nothing, so a pause of it pauses nothing to resume.
+    enum class SeaState { Silent, Playing, Paused };
+
     CAudioManager& m_Audio;
     std::map<std::string, SoundCue*> m_Cues;
     std::vector<SoundCue*> m_Retired;  // replaced records whose sound thread may still read them
-    bool m_bSeaPaused = false;
+    SeaState m_Sea = SeaState::Silent;
 };

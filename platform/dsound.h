@@ -13,11 +13,19 @@
 // - Notifications: an event at an offset is set when the play cursor moves onto or past it (not
 //   when Play starts on it); a DSBPN_OFFSETSTOP event is set whenever the buffer goes from playing
 //   to stopped (its end, or Stop).
-// - The primary buffer carries only the output format; a 3D primary is refused with E_NOTIMPL.
+// - The primary buffer carries the output format and, made with DSBCAPS_CTRL3D, the listener.
+// - 3D buffers (DSBCAPS_CTRL3D) are heard from the listener. At distance d the gain is
+//   min / clamp(d, min, max): full inside the minimum distance, falling with the distance, and no
+//   further beyond the maximum (so a sound past it stays at min / max of its level). The channel
+//   on the far side is scaled by 1 - |s|, s being the sideways part of the unit direction from the
+//   listener to the sound (its right is top x front, D3D's left-handed frame). Velocities are kept
+//   but shift no pitch. Stereo samples are heard as their mean; volume applies, pan is ignored.
+//   Settings made with DS3D_DEFERRED wait for the listener's CommitDeferredSettings.
 // - With the environment variable SDL_AUDIODRIVER=dummy the mixer runs with no sound card;
 //   DirectSoundSetManualMixing lets a test drive the mixer itself instead.
 #pragma once
 
+#include "platform/d3dtypes.h"
 #include "platform/win32.h"
 #include "platform/wintypes.h"
 
@@ -117,6 +125,7 @@ inline constexpr IID IID_IDirectSound = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55
 inline constexpr IID IID_IDirectSoundBuffer = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x02}};
 inline constexpr IID IID_IDirectSoundNotify = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x03}};
 inline constexpr IID IID_IDirectSound3DListener = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x04}};
+inline constexpr IID IID_IDirectSound3DBuffer = {0x5a1d0c01, 0x7b2e, 0x4f31, {0x8c, 0x55, 0x2e, 0x10, 0, 0, 0, 0x05}};
 
 struct IDirectSoundBuffer : IUnknown {
     virtual HRESULT GetCaps(LPDSBCAPS caps) = 0;
@@ -153,6 +162,42 @@ struct IDirectSoundNotify : IUnknown {
 };
 typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
 
+#define DS3D_IMMEDIATE 0x00000000u
+#define DS3D_DEFERRED 0x00000001u
+#define DS3D_DEFAULTMINDISTANCE 1.0f
+#define DS3D_DEFAULTMAXDISTANCE 1000000000.0f
+
+// Queried from a primary buffer made with DSBCAPS_CTRL3D. Starts at the origin, at rest, facing
+// +z with +y up. The gets answer what is in force, not what waits for a commit.
+struct IDirectSound3DListener : IUnknown {
+    virtual HRESULT GetPosition(LPD3DVECTOR position) = 0;
+    virtual HRESULT GetVelocity(LPD3DVECTOR velocity) = 0;
+    virtual HRESULT GetOrientation(LPD3DVECTOR front, LPD3DVECTOR top) = 0;
+    virtual HRESULT SetPosition(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) = 0;
+    virtual HRESULT SetVelocity(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) = 0;
+    // Front and top must be neither null nor parallel; top need not be square to front.
+    virtual HRESULT SetOrientation(D3DVALUE frontX, D3DVALUE frontY, D3DVALUE frontZ, D3DVALUE topX,
+                                   D3DVALUE topY, D3DVALUE topZ, DWORD apply) = 0;
+    // Puts every deferred setting of the listener and of the device's 3D buffers in force at once.
+    virtual HRESULT CommitDeferredSettings() = 0;
+};
+typedef IDirectSound3DListener* LPDIRECTSOUND3DLISTENER;
+
+// Queried from a secondary buffer made with DSBCAPS_CTRL3D. Starts at the origin, at rest, with
+// the default distances; a duplicate starts so too.
+struct IDirectSound3DBuffer : IUnknown {
+    virtual HRESULT GetPosition(LPD3DVECTOR position) = 0;
+    virtual HRESULT GetVelocity(LPD3DVECTOR velocity) = 0;
+    virtual HRESULT GetMinDistance(LPD3DVALUE distance) = 0;
+    virtual HRESULT GetMaxDistance(LPD3DVALUE distance) = 0;
+    virtual HRESULT SetPosition(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) = 0;
+    virtual HRESULT SetVelocity(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) = 0;
+    // Distances are above 0.
+    virtual HRESULT SetMinDistance(D3DVALUE distance, DWORD apply) = 0;
+    virtual HRESULT SetMaxDistance(D3DVALUE distance, DWORD apply) = 0;
+};
+typedef IDirectSound3DBuffer* LPDIRECTSOUND3DBUFFER;
+
 struct IDirectSound : IUnknown {
     virtual HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) = 0;
     // Shares the samples; starts stopped at 0 with the original's volume, pan and frequency.
@@ -172,6 +217,9 @@ HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context);
 
 // Devices created while this is on open no SDL device: nothing plays until DirectSoundMix.
 void DirectSoundSetManualMixing(bool manual);
+// Devices created while this is off refuse 3D primaries and 3D buffers with E_NOTIMPL, as a
+// system without 3D sound does. On by default.
+void DirectSoundSet3DSupport(bool supported);
 // Runs the mixer for `frames` output frames into `out` (16-bit, the primary format's channels),
 // exactly as the audio callback would.
 HRESULT DirectSoundMix(LPDIRECTSOUND sound, SHORT* out, DWORD frames);

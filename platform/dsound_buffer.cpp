@@ -41,6 +41,11 @@ HRESULT SoundBuffer::QueryInterface(REFIID riid, void** ppv) {
         *ppv = static_cast<IDirectSoundBuffer*>(this);
     } else if (riid == IID_IDirectSoundNotify && (flags_ & DSBCAPS_CTRLPOSITIONNOTIFY) && !IsPrimary()) {
         *ppv = static_cast<IDirectSoundNotify*>(this);
+    } else if (riid == IID_IDirectSound3DBuffer && Is3D()) {
+        *ppv = static_cast<IDirectSound3DBuffer*>(this);
+    } else if (riid == IID_IDirectSound3DListener && IsPrimary() && (flags_ & DSBCAPS_CTRL3D)) {
+        *ppv = NewListener(mixer_);
+        return S_OK;
     } else {
         return E_NOINTERFACE;
     }
@@ -287,6 +292,13 @@ void SoundBuffer::MixInto(float* accum, DWORD frames, DWORD outRate, WORD outCha
     const DWORD total = Frames();
     const double step = static_cast<double>(frequency_) / outRate;
     const int last = format_.nChannels - 1;
+    float gainLeft = gainLeft_;
+    float gainRight = gainRight_;
+    if (Is3D()) {
+        Gains3D(&gainLeft, &gainRight);
+        gainLeft *= Attenuation(volume_);
+        gainRight *= Attenuation(volume_);
+    }
     for (DWORD i = 0; i < frames && playing_; ++i) {
         // Linear interpolation towards the next frame; past the end of a one-shot, towards silence.
         const DWORD at = static_cast<DWORD>(cursor_);
@@ -300,11 +312,12 @@ void SoundBuffer::MixInto(float* accum, DWORD frames, DWORD outRate, WORD outCha
             left += (nextLeft - left) * t;
             right += (nextRight - right) * t;
         }
+        if (Is3D()) left = right = 0.5f * (left + right);
         if (outChannels == 2) {
-            accum[2 * i] += left * gainLeft_;
-            accum[2 * i + 1] += right * gainRight_;
+            accum[2 * i] += left * gainLeft;
+            accum[2 * i + 1] += right * gainRight;
         } else {
-            accum[i] += 0.5f * (left * gainLeft_ + right * gainRight_);
+            accum[i] += 0.5f * (left * gainLeft + right * gainRight);
         }
         cursor_ += step;
         if (cursor_ >= total) {

@@ -7,6 +7,7 @@ namespace dsound {
 namespace {
 
 std::atomic<bool> g_manualMixing{false};
+std::atomic<bool> g_3dSupport{true};
 
 class DirectSound final : public IDirectSound {
 public:
@@ -40,13 +41,13 @@ public:
         if (level_ == 0) return DSERR_PRIOLEVELNEEDED;
         if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
             if (desc->dwBufferBytes != 0 || desc->lpwfxFormat) return DSERR_INVALIDPARAM;
-            // No 3D rendering here: callers fall back to plain stereo on E_NOTIMPL.
-            if (desc->dwFlags & DSBCAPS_CTRL3D) return E_NOTIMPL;
+            // Without 3D sound callers fall back to plain stereo on E_NOTIMPL.
+            if ((desc->dwFlags & DSBCAPS_CTRL3D) && !supports3D_) return E_NOTIMPL;
             *buffer = new SoundBuffer(mixer_, desc->dwFlags);
             return DS_OK;
         }
         if (!desc->lpwfxFormat || !IsPlayableFormat(*desc->lpwfxFormat)) return DSERR_BADFORMAT;
-        if (desc->dwFlags & DSBCAPS_CTRL3D) return E_NOTIMPL;
+        if ((desc->dwFlags & DSBCAPS_CTRL3D) && !supports3D_) return E_NOTIMPL;
         const WAVEFORMATEX& format = *desc->lpwfxFormat;
         DWORD bytes = desc->dwBufferBytes - desc->dwBufferBytes % format.nBlockAlign;
         if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX || bytes == 0) {
@@ -80,6 +81,7 @@ private:
     std::shared_ptr<Mixer> mixer_;
     ULONG refs_ = 1;
     DWORD level_ = 0;
+    const bool supports3D_ = g_3dSupport.load();
 };
 
 }  // namespace
@@ -106,6 +108,8 @@ HRESULT DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context) {
 }
 
 void DirectSoundSetManualMixing(bool manual) { dsound::g_manualMixing = manual; }
+
+void DirectSoundSet3DSupport(bool supported) { dsound::g_3dSupport = supported; }
 
 HRESULT DirectSoundMix(LPDIRECTSOUND sound, SHORT* out, DWORD frames) {
     auto* device = dynamic_cast<dsound::DirectSound*>(sound);

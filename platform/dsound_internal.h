@@ -16,6 +16,34 @@ struct SampleData {
     std::vector<uint8_t> bytes;
 };
 
+struct ListenerState {
+    D3DVECTOR position{0.0f, 0.0f, 0.0f};
+    D3DVECTOR velocity{0.0f, 0.0f, 0.0f};
+    D3DVECTOR front{0.0f, 0.0f, 1.0f};
+    D3DVECTOR top{0.0f, 1.0f, 0.0f};
+};
+
+struct SourceState {
+    D3DVECTOR position{0.0f, 0.0f, 0.0f};
+    D3DVECTOR velocity{0.0f, 0.0f, 0.0f};
+    float minDistance = DS3D_DEFAULTMINDISTANCE;
+    float maxDistance = DS3D_DEFAULTMAXDISTANCE;
+};
+
+// A setting of 3D sound: in force at once, or kept until the listener commits.
+template <class State>
+struct Deferrable {
+    State current;
+    State pending;
+    // Sets the member of the pending state, and of the current one unless deferred.
+    template <class Member, class Value>
+    void Set(Member State::*member, const Value& value, DWORD apply) {
+        pending.*member = value;
+        if (apply != DS3D_DEFERRED) current.*member = value;
+    }
+    void Commit() { current = pending; }
+};
+
 // One per device. `lock` guards the output format, the buffer list and every buffer's play state
 // and samples; the audio callback takes it for each block it mixes.
 class Mixer {
@@ -25,6 +53,10 @@ public:
     std::mutex lock;
     WAVEFORMATEX output{};
     std::vector<SoundBuffer*> buffers;
+    Deferrable<ListenerState> listener;
+
+    // Under the lock: the listener's and every 3D buffer's deferred settings come into force.
+    void Commit3D();
 
     // Opens SDL's default device in the output format (once; the manual mode opens nothing).
     HRESULT OpenOutput(bool manual);
@@ -43,7 +75,10 @@ private:
 // Checks a PCM format a secondary buffer can hold.
 bool IsPlayableFormat(const WAVEFORMATEX& format);
 
-class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
+// The listener of a device's 3D primary buffer.
+IDirectSound3DListener* NewListener(std::shared_ptr<Mixer> mixer);
+
+class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify, public IDirectSound3DBuffer {
 public:
     // Secondary: a fresh zeroed sample block, or `shared` for a duplicate.
     SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags, const WAVEFORMATEX& format,
@@ -76,6 +111,17 @@ public:
 
     HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) override;
 
+    HRESULT GetPosition(LPD3DVECTOR position) override;
+    HRESULT GetVelocity(LPD3DVECTOR velocity) override;
+    HRESULT GetMinDistance(LPD3DVALUE distance) override;
+    HRESULT GetMaxDistance(LPD3DVALUE distance) override;
+    HRESULT SetPosition(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) override;
+    HRESULT SetVelocity(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) override;
+    HRESULT SetMinDistance(D3DVALUE distance, DWORD apply) override;
+    HRESULT SetMaxDistance(D3DVALUE distance, DWORD apply) override;
+    // The mixer's lock is held.
+    void Commit3D() { source_.Commit(); }
+
     // A duplicate of this secondary buffer, stopped at 0.
     SoundBuffer* Duplicate();
     // Adds this buffer's next `frames` output frames to `accum`; the mixer's lock is held.
@@ -88,6 +134,9 @@ private:
     };
 
     bool IsPrimary() const { return (flags_ & DSBCAPS_PRIMARYBUFFER) != 0; }
+    bool Is3D() const { return (flags_ & DSBCAPS_CTRL3D) != 0 && !IsPrimary(); }
+    // The left and right gains of a 3D buffer as the listener hears it now; the lock is held.
+    void Gains3D(float* left, float* right) const;
     DWORD Size() const { return static_cast<DWORD>(samples_->bytes.size()); }
     DWORD Frames() const { return Size() / format_.nBlockAlign; }
     // Sets the events of the offsets in (from, to] of the buffer's circle, in bytes.
@@ -113,6 +162,7 @@ private:
     DWORD frequency_ = 0;
     float gainLeft_ = 1.0f;
     float gainRight_ = 1.0f;
+    Deferrable<SourceState> source_;
 };
 
 }  // namespace dsound

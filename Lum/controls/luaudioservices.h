@@ -11,6 +11,6 @@ public:
     virtual void SetMusicVolume(float volume) = 0;
     virtual void SetEffectsVolume(float volume) = 0;
 
-    // The current host's volume controls, or null when it offers none.
-    static LUAudioServices* Current() { return dynamic_cast<LUAudioServices*>(LUHost::Current()); }
+    // The current host's volume controls, or null (reported in the log) when it offers none.
+    static LUAudioServices* Current();
 };

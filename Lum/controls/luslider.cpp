@@ -10,16 +10,21 @@ namespace {
 
 const char kThumbTexture[] = "menu\\windRose.dds";
 
-// The thumb: a picture that can be moved along the track, its skin rebuilt at the new place.
+// The thumb: a picture that can be moved along the track. It is placed on every frame, so its
+// skin is shifted where it stands rather than made anew.
 class LUSliderThumb : public LUStatic {
 public:
     LUSliderThumb(const RECT& rect, LUObject* parent) : LUStatic(LUSlider::ID_THUMB, kThumbTexture, rect, parent) {}
 
-    void MoveTo(IDirect3DDevice3* device, const RECT& rect) {
+    void MoveTo(const RECT& rect) {
+        const float dx = float(rect.left - m_Rect.left), dy = float(rect.top - m_Rect.top);
         m_Rect = rect;
-        if (m_pShape) m_pShape->Release();
-        SetShape(new LUMShapeSimple(m_Rect, kThumbTexture, 0xFFFFFFFFu));
-        m_pShape->Create(device);
+        auto* skin = dynamic_cast<LUMShapeSimple*>(m_pShape);
+        if (!skin || (dx == 0.0f && dy == 0.0f)) return;
+        for (size_t i = 0; i < skin->Vertices().size(); ++i) {
+            const D3DTLVERTEX& v = skin->Vertices()[i];
+            skin->SetVertexPosition(i, v.sx + dx, v.sy + dy);
+        }
     }
 };
 
@@ -90,7 +95,7 @@ void LUSlider::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
         RECT moved = m_ThumbHome;
         moved.left += x;
         moved.right += x;
-        thumb->MoveTo(device, moved);
+        thumb->MoveTo(moved);
     }
     LUContainer::Draw(device, dx, dy, active);
 }

@@ -19,6 +19,6 @@ public:
     virtual HRESULT DrawText(IDirect3DDevice3* device, float x, float y, const char* text, D3DCOLOR colour,
                              uint32_t flags, int fontId) = 0;
 
-    // The current host's services, or null when it offers none.
-    static LUTextServices* Current() { return dynamic_cast<LUTextServices*>(LUHost::Current()); }
+    // The current host's services, or null (reported in the log) when it offers none.
+    static LUTextServices* Current();
 };

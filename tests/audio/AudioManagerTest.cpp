@@ -1,6 +1,7 @@
 // The sound thread through CAudioManager: its states, and commands that reach the sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,11 +29,87 @@ protected:
         return software;
     }
 
+    // Posts a 3D set of the data and waits for it.
+    static Sound3DSet* Create3D(CAudioManager& manager, const std::vector<uint8_t>& ogg) {
+        auto* block = new Sound3DCreateBlock{manager.GetDevice(), nullptr, ogg.data(),
+                                             static_cast<uint32_t>(ogg.size()), nullptr};
+        if (!manager.Post(SM_CREATE_3D, block, true)) return nullptr;
+        Sound3DSet* set = block->m_pResult;
+        delete block;
+        return set;
+    }
+    // Keeps the sound thread decoding for a while (about 30 ms a sound) on sounds made without
+    // waiting, so that whatever is posted next queues behind them.
+    void Occupy(CAudioManager& manager, int sounds = 8) {
+        for (int i = 0; i < sounds; ++i) {
+            auto* block = new SoundCreateBlock{manager.GetDevice(), nullptr, busyOgg_.data(),
+                                               static_cast<uint32_t>(busyOgg_.size()), 0, 1, nullptr};
+            ASSERT_TRUE(manager.Post(SM_CREATE, block, false));
+        }
+    }
+    static const uint32_t kBusyBytes = 20 * 176400;
+
     // 0.1 s, 0.5 s and 1 s of a sine at 44100 Hz stereo: 17640, 88200 and 176400 bytes decoded.
     const std::vector<uint8_t> shortOgg_ = EncodeSine(44100, 2, 4410, 440.0, 0.3);
     const std::vector<uint8_t> halfOgg_ = EncodeSine(44100, 2, 22050, 440.0, 0.3);
     const std::vector<uint8_t> longOgg_ = EncodeSine(44100, 2, 44100, 440.0, 0.3);
+    const std::vector<uint8_t> monoOgg_ = EncodeSine(44100, 1, 44100, 440.0, 0.3);
+    const std::vector<uint8_t> busyOgg_ = EncodeSine(44100, 2, 20 * 44100, 440.0, 0.3);
 };
+
+TEST_F(AudioManager, CommandsQueuedBehindTheQuitAreStillHandled) {
+    CAudioManager manager;
+    ASSERT_EQ(manager.Start(nullptr, false), S_OK);
+    Occupy(manager);
+    ASSERT_TRUE(manager.Post(SM_QUIT));
+    auto* block = new SoundMemoryBlock{0, 0, nullptr};
+    ASSERT_TRUE(manager.Post(SM_GET_MEMORY, block, true)) << "handled, not dropped with the loop";
+    EXPECT_EQ(block->m_nSoftware, 8 * kBusyBytes) << "after the sounds before it, before the cleanup";
+    delete block;
+    EXPECT_EQ(WaitForSingleObject(manager.GetStoppedEvent(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_FALSE(IsSet(manager.GetRunningEvent()));
+    EXPECT_EQ(manager.Shutdown(), 0);
+    EXPECT_EQ(manager.CreateSound(shortOgg_.data(), static_cast<uint32_t>(shortOgg_.size()), false, 5), nullptr);
+}
+
+// Mixed by hand from here: what plays the moment a call returns.
+TEST_F(AudioManager, SynchronousCallsReturnOnceHandledAndNullSoundsAreNeverPosted) {
+    DirectSoundSetManualMixing(true);
+    CAudioManager manager;
+    ASSERT_EQ(manager.Start(nullptr, false), S_OK);
+    DirectSoundSetManualMixing(false);
+    CAudio* sea = manager.CreateSound(longOgg_.data(), static_cast<uint32_t>(longOgg_.size()), false, 5);
+    ASSERT_NE(sea, nullptr);
+    std::vector<int16_t> out(2 * 256);
+    auto playing = [&] {
+        DirectSoundMix(manager.GetDevice(), out.data(), 256);
+        return std::any_of(out.begin(), out.end(), [](int16_t s) { return s != 0; });
+    };
+    manager.PlaySound(sea, true, 0);
+    Bytes(manager);  // waits for the play
+    ASSERT_TRUE(playing());
+
+    // Behind a busy thread the calls can only be done on return if they waited for it.
+    Occupy(manager);
+    manager.PauseSound(sea, 1);
+    EXPECT_FALSE(playing()) << "paused on return";
+    manager.ResumeSound(sea, 0);
+    Bytes(manager);
+    ASSERT_TRUE(playing());
+    Occupy(manager);
+    manager.StopSound(sea, 1);
+    EXPECT_FALSE(playing()) << "stopped on return";
+
+    // A null sound waits for nothing: the stop queued before it is still undone on return.
+    manager.PlaySound(sea, true, 0);
+    Bytes(manager);
+    Occupy(manager);
+    manager.StopSound(sea, 0);
+    manager.PauseSound(nullptr, 1);
+    manager.StopSound(nullptr, 1);
+    EXPECT_TRUE(playing()) << "a null sound was posted and waited on";
+    manager.Shutdown();
+}
 
 TEST_F(AudioManager, StartsOnceStopsAlwaysAndMakesSoundsOnlyWhileRunning) {
     CAudioManager manager;
@@ -52,9 +129,19 @@ TEST_F(AudioManager, StartsOnceStopsAlwaysAndMakesSoundsOnlyWhileRunning) {
     EXPECT_EQ(manager.Shutdown(), 0);
     EXPECT_EQ(manager.CreateSound(shortOgg_.data(), static_cast<uint32_t>(shortOgg_.size()), false, 5), nullptr);
 
-    // Asked for 3D, the device refuses it and the manager goes on without.
+    // Asked for 3D on a system without it, the device refuses it and the manager goes on without:
+    // sounds play, a 3D set is refused for want of a listener.
+    DirectSoundSet3DSupport(false);
     ASSERT_EQ(manager.Start(nullptr, true), S_OK);
+    DirectSoundSet3DSupport(true);
     EXPECT_NE(manager.CreateSound(longOgg_.data(), static_cast<uint32_t>(longOgg_.size()), true, 5), nullptr);
+    EXPECT_EQ(Create3D(manager, monoOgg_), nullptr);
+    manager.Shutdown();
+    ASSERT_EQ(manager.Start(nullptr, true), S_OK);
+    EXPECT_NE(Create3D(manager, monoOgg_), nullptr) << "with 3D, the listener hears sets";
+    manager.Shutdown();
+    ASSERT_EQ(manager.Start(nullptr, false), S_OK);
+    EXPECT_EQ(Create3D(manager, monoOgg_), nullptr) << "not asked for 3D";
 }
 
 TEST_F(AudioManager, AStartAfterAFailedOneIsJudgedByItsOwnThread) {
@@ -80,9 +167,6 @@ TEST_F(AudioManager, RefusesDataThatIsNoSound) {
         EXPECT_EQ(manager.CreateSound(garbage.data(), static_cast<uint32_t>(garbage.size()), streamed, 5), nullptr);
     }
     EXPECT_EQ(Bytes(manager), 0u);
-    // A null sound is never posted.
-    manager.PlaySound(nullptr, true, 1);
-    manager.StopSound(nullptr, 1);
 }
 
 TEST_F(AudioManager, ASoundFromBeforeARestartIsIgnored) {
@@ -130,10 +214,20 @@ TEST_F(AudioManager, CommandsReachTheVoicesOfTheSound) {
     EXPECT_EQ(manager.Shutdown(), 0);
 }
 
-// What the device plays, read back from SDL's disk driver.
+// What the device plays, read back from SDL's disk driver, which is chosen while this lives.
 class PlayedFile {
 public:
-    explicit PlayedFile(std::string path) : path_(std::move(path)) {}
+    explicit PlayedFile(const char* name) : path_(std::string(BRINEWAR_BINARY_DIR) + "/" + name) {
+        std::remove(path_.c_str());
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        saved_ = before ? before : "";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    }
+    ~PlayedFile() {
+        setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        std::remove(path_.c_str());
+    }
     // Waits until the mixer has written `buffers` more blocks of 4096 bytes, then returns the
     // last block's samples: mixed after whatever command came before the call.
     std::vector<int16_t> Next(int buffers = 4) {
@@ -156,6 +250,7 @@ private:
         return file ? static_cast<size_t>(file.tellg()) : 0;
     }
     std::string path_;
+    std::string saved_;
 };
 
 int Peak(const std::vector<int16_t>& v) {
@@ -165,13 +260,7 @@ int Peak(const std::vector<int16_t>& v) {
 }
 
 TEST_F(AudioManager, PlayPauseResumeVolumeAndStopAreHeard) {
-    const std::string path = std::string(BRINEWAR_BINARY_DIR) + "/audio_manager_test.raw";
-    std::remove(path.c_str());
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    PlayedFile played(path);
+    PlayedFile played("audio_manager_test.raw");
     {
         CAudioManager manager;
         ASSERT_EQ(manager.Start(nullptr, false), S_OK);
@@ -194,8 +283,83 @@ TEST_F(AudioManager, PlayPauseResumeVolumeAndStopAreHeard) {
         manager.StopSound(sea, 1);
         EXPECT_EQ(Peak(played.Next()), 0);
     }
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+int ChannelPeak(const std::vector<int16_t>& stereo, int channel) {
+    int peak = 0;
+    for (size_t i = channel; i < stereo.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int>(stereo[i])));
+    return peak;
+}
+
+// The 3D path on SDL's disk driver: a voice placed about a listener, heard in the mixed output.
+TEST_F(AudioManager, AVoiceIsHeardFromWhereItStandsAboutTheListener) {
+    PlayedFile played("audio_manager_3d_test.raw");
+    {
+        CAudioManager manager;
+        ASSERT_EQ(manager.Start(nullptr, true), S_OK);
+        Sound3DSet* set = Create3D(manager, monoOgg_);
+        ASSERT_NE(set, nullptr);
+        auto* add = new Voice3DAddBlock{set, nullptr, nullptr};
+        ASSERT_TRUE(manager.Post(SM_ADD_3D_VOICE, add, true));
+        Voice3D* voice = add->m_pResult;
+        delete add;
+        ASSERT_NE(voice, nullptr);
+        auto place = [&](float x, float y, float z) {
+            manager.Post(SM_3D_VOICE_POSITION, new Voice3DVectorBlock{voice, x, y, z, nullptr}, false);
+        };
+        manager.Post(SM_LISTENER_POSITION, new ListenerVectorBlock{100, 0, 0, nullptr}, false);
+        manager.Post(SM_LISTENER_ORIENTATION, new ListenerOrientationBlock{0, 0, 1, 0, 1, 0, nullptr}, false);
+        manager.Post(SM_LISTENER_VELOCITY, new ListenerVectorBlock{0, 0, 1, nullptr}, false);
+        place(103, 0, 4);  // 5 away, inside the minimum distance of 10: at full level
+        manager.Post(SM_3D_VOICE_VELOCITY, new Voice3DVectorBlock{voice, 0, 0, 0, nullptr}, false);
+        manager.Post(SM_LISTENER_COMMIT);
+        manager.Post(SM_PLAY_3D_VOICE, new Voice3DPlayBlock{voice, 1, nullptr}, false);
+        std::vector<int16_t> mix = played.Next();
+        const int full = ChannelPeak(mix, 1);
+        EXPECT_GT(full, 8000);  // a 0.3 sine: about 9830
+        EXPECT_NEAR(ChannelPeak(mix, 0), full * 0.4, full * 0.01) << "right and ahead: the left at 1 - 3/5";
+
+        place(50, 0, 0);  // 50 to the left: a fifth of the level, on the left only
+        mix = played.Next();
+        EXPECT_NEAR(ChannelPeak(mix, 0), full * 0.4, full * 0.01) << "nothing moves before the commit";
+        manager.Post(SM_LISTENER_COMMIT);
+        mix = played.Next();
+        EXPECT_NEAR(ChannelPeak(mix, 0), full * 0.2, full * 0.01);
+        EXPECT_EQ(ChannelPeak(mix, 1), 0);
+
+        place(150, 0, 0);
+        manager.Post(SM_LISTENER_COMMIT);
+        mix = played.Next();
+        EXPECT_EQ(ChannelPeak(mix, 0), 0);
+        EXPECT_NEAR(ChannelPeak(mix, 1), full * 0.2, full * 0.01);
+
+        // Past the maximum distance of 1000 the level stays at 10 / 1000 of the near one.
+        for (float z : {1000.0f, 2500.0f}) {
+            place(100, 0, z);
+            manager.Post(SM_LISTENER_COMMIT);
+            mix = played.Next();
+            EXPECT_NEAR(ChannelPeak(mix, 0), full * 0.01, 3) << z;
+            EXPECT_NEAR(ChannelPeak(mix, 1), full * 0.01, 3) << z;
+        }
+
+        auto* remove = new Voice3DBlock{voice, nullptr};
+        ASSERT_TRUE(manager.Post(SM_REMOVE_3D_VOICE, remove, true));
+        delete remove;
+        EXPECT_EQ(ChannelPeak(played.Next(), 1), 0) << "the removed voice is gone";
+        auto* again = new Voice3DAddBlock{set, nullptr, nullptr};
+        ASSERT_TRUE(manager.Post(SM_ADD_3D_VOICE, again, true));
+        EXPECT_NE(again->m_pResult, nullptr);
+        delete again;
+        manager.Post(SM_DESTROY_3D, new Sound3DSetBlock{set, nullptr}, false);
+        auto* gone = new Voice3DAddBlock{set, nullptr, nullptr};
+        ASSERT_TRUE(manager.Post(SM_ADD_3D_VOICE, gone, true));
+        EXPECT_EQ(gone->m_pResult, nullptr) << "a destroyed set makes no voices";
+        delete gone;
+    }
 }
 
 }  // namespace

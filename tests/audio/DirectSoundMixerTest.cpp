@@ -107,8 +107,6 @@ TEST_F(DirectSoundMixer, RefusesWhatTheBufferCannotDo) {
     WAVEFORMATEX six = Pcm(44100, 6);
     DSBUFFERDESC surround{36, kFlags, 1200, 0, &six, GUID_NULL};
     EXPECT_EQ(ds_->CreateSoundBuffer(&surround, &none, nullptr), DSERR_BADFORMAT);
-    DSBUFFERDESC primary3d{36, DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D, 0, 0, nullptr, GUID_NULL};
-    EXPECT_EQ(ds_->CreateSoundBuffer(&primary3d, &none, nullptr), E_NOTIMPL);
     EXPECT_EQ(none, nullptr);
 }
 

@@ -241,12 +241,23 @@ TEST(GameSettings, ASaveThatWouldNotReadBackLeavesTheFileAsItWas)
     EXPECT_NE(ReadText(path).find("f\xC3\xA4hre \xE2\x82\xAC"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    // A save that cannot make its temporary file fails and leaves the file.
-    const std::string before = ReadText(path);
+}
+
+TEST(GameSettings, ASettingsSaveThatCannotBeCompletedLeavesTheOldFileWhole)
+{
+    TempFolder folder("settings_failed_save");
+    const std::string path = folder.File("settings.xml");
+    const std::string old = Settings("2", "800", "1000");
+    WriteText(path, old);
+    // The temporary file cannot be made where a folder of its name stands.
     std::filesystem::create_directory(path + ".tmp");
-    EXPECT_FALSE(GameSettings::WriteSettings(path, 0, 0, 0));
-    EXPECT_EQ(ReadText(path), before);
+    EXPECT_FALSE(GameSettings::WriteSettings(path, 1, 250, 0));
+    EXPECT_EQ(ReadText(path), old);
     std::filesystem::remove(path + ".tmp");
+
+    ASSERT_TRUE(GameSettings::WriteSettings(path, 1, 250, 0));
+    EXPECT_NE(ReadText(path).find("<videomode value=\"1\" />"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "renamed, not left beside it";
 }
 
 TEST(GameSettings, TheArchiveValuesComeFromTheSettingsWhenValid)

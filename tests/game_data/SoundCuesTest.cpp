@@ -76,25 +76,19 @@ TEST_F(SoundCuesTest, TheTwentySixCuesLoadFromTheArchiveWithTheirKinds)
     EXPECT_NE(cues.Find("Seawaves")->m_pSound, nullptr);
 }
 
-TEST_F(SoundCuesTest, MissingFilesAndUnknownNamesDoNothing)
+TEST_F(SoundCuesTest, MissingFilesMakeCuesWithoutSounds)
 {
     TempFolder empty("cues_empty");
     MelkVFS::CFileSystem folder;
     ASSERT_GE(folder.Mount(empty.Path().string().c_str()), 0);
     cues.LoadSounds(folder);
-    ASSERT_EQ(cues.Count(), 26u) << "every cue exists, without a sound";
-    EXPECT_EQ(cues.Find("Intro")->m_pSound, nullptr);
+    ASSERT_EQ(cues.Count(), 26u) << "every cue exists";
+    for (const SoundCueEntry& entry : SoundCues::kTable) EXPECT_EQ(cues.Find(entry.name)->m_pSound, nullptr);
+    EXPECT_EQ(Bytes(audio), 0u) << "no sound was made of nothing";
     cues.PlayCue("Intro", true);
     cues.EnterGameAudio();
-    EXPECT_EQ(Bytes(audio), 0u);
-
-    cues.LoadSounds(files);
-    const uint32_t idle = Bytes(audio);
-    cues.PlayCue("NoSuchCue", true);
-    cues.StopCue("NoSuchCue");
-    cues.SetMusicVolume(0.5f);
-    EXPECT_EQ(cues.Count(), 26u) << "a lookup adds nothing";
-    EXPECT_EQ(Bytes(audio), idle);
+    cues.StopAllCues();
+    EXPECT_EQ(cues.Count(), 26u);
 }
 
 TEST_F(SoundCuesTest, TheSeaSoundResumesAfterTheMenuInsteadOfTakingAnotherVoice)
@@ -148,42 +142,96 @@ private:
     std::string m_Path;
 };
 
-TEST(SoundCueVolumes, MusicAndEffectsFollowTheirOwnVolume)
-{
-    TempFolder folder("cues_disk");
-    const std::string raw = folder.File("out.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    DiskOutput output(raw);
+// The cues heard on SDL's disk driver.
+class SoundCueOutput : public testing::Test {
+protected:
+    void SetUp() override
     {
-        MelkVFS::CFileSystem files;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
         ASSERT_GE(files.Mount(kArchive.c_str()), 0);
-        CAudioManager audio;
         ASSERT_EQ(audio.Start(nullptr, false), S_OK);
-        SoundCues cues(audio);
         cues.LoadSounds(files);
-        // The settings' volumes: music 0, sound effects 1000.
-        const std::string settingsText = "<s><sceneparams><musicvolume value=\"0\"/>"
-                                         "<soundvolume value=\"1000\"/></sceneparams></s>";
-        TempFolder::Write(folder.File("settings.xml"), settingsText.data(), settingsText.size());
-        GameSettings settings;
-        ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), std::vector<VideoMode>{}));
-        settings.ApplyVolumes(cues);
-
-        cues.PlayCue("Intro", true);  // music: silent
-        EXPECT_EQ(output.PeakOfNext(), 0);
-        cues.PlayCue("Seawaves", true);  // an effect: at full volume
-        EXPECT_GT(output.PeakOfNext(), 500);
-        cues.StopCue("Seawaves");
-        EXPECT_EQ(output.PeakOfNext(), 0);
-        cues.SetMusicVolume(1.0f);  // reaches the playing music
-        EXPECT_GT(output.PeakOfNext(), 500);
-        cues.SetEffectsVolume(0.0f);  // and not the music
-        EXPECT_GT(output.PeakOfNext(), 500);
+    }
+    void TearDown() override
+    {
         audio.Shutdown();
         cues.ForgetSounds();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // One folder a test: ctest runs them side by side.
+    TempFolder folder{std::string("cues_disk_") + testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const std::string raw = folder.File("out.raw");
+    DiskOutput output{raw};
+    MelkVFS::CFileSystem files;
+    CAudioManager audio;
+    SoundCues cues{audio};
+};
+
+TEST_F(SoundCueOutput, MusicAndEffectsFollowTheirOwnVolume)
+{
+    // The settings' volumes: music 0, sound effects 1000.
+    const std::string settingsText = "<s><sceneparams><musicvolume value=\"0\"/>"
+                                     "<soundvolume value=\"1000\"/></sceneparams></s>";
+    TempFolder::Write(folder.File("settings.xml"), settingsText.data(), settingsText.size());
+    GameSettings settings;
+    ASSERT_TRUE(settings.LoadSettings(folder.Path().string(), std::vector<VideoMode>{}));
+    settings.ApplyVolumes(cues);
+
+    cues.PlayCue("Intro", true);  // music: silent
+    EXPECT_EQ(output.PeakOfNext(), 0);
+    cues.PlayCue("Seawaves", true);  // an effect: at full volume
+    EXPECT_GT(output.PeakOfNext(), 500);
+    cues.StopCue("Seawaves");
+    EXPECT_EQ(output.PeakOfNext(), 0);
+    cues.SetMusicVolume(1.0f);  // reaches the playing music
+    EXPECT_GT(output.PeakOfNext(), 500);
+    cues.SetEffectsVolume(0.0f);  // and not the music
+    EXPECT_GT(output.PeakOfNext(), 500);
+}
+
+TEST_F(SoundCueOutput, UnknownNamesTouchNoSound)
+{
+    cues.SetMusicVolume(1.0f);
+    cues.SetEffectsVolume(1.0f);
+    cues.PlayCue("NoSuchCue", true);
+    cues.ResumeCue("NoSuchCue");
+    EXPECT_EQ(output.PeakOfNext(), 0) << "nothing plays";
+    cues.PlayCue("Seawaves", true);
+    cues.StopCue("NoSuchCue");
+    cues.PauseCue("NoSuchCue");
+    EXPECT_GT(output.PeakOfNext(), 500) << "nothing stops";
+    EXPECT_EQ(cues.Count(), 26u) << "a lookup adds nothing";
+}
+
+TEST_F(SoundCueOutput, TheSeaPlaysAfterTheDeviceIsMadeAnewBehindTheMenu)
+{
+    cues.SetMusicVolume(0.0f);  // only the effects are heard, and of them only the sea loops
+    cues.SetEffectsVolume(1.0f);
+    cues.StopGameAudio();
+    cues.EnterGameAudio();  // a battle
+    ASSERT_GT(output.PeakOfNext(), 500);
+    cues.EnterMenuAudio();  // Escape
+    EXPECT_EQ(output.PeakOfNext(), 0);
+
+    // A display-mode change in the options: the device objects go and come back, as the game
+    // makes them anew in the menu.
+    audio.Shutdown();
+    cues.ForgetSounds();
+    ASSERT_EQ(audio.Start(nullptr, false), S_OK);
+    cues.LoadSounds(files);
+    cues.SetMusicVolume(0.0f);
+    cues.SetEffectsVolume(1.0f);
+    cues.EnterMenuAudio();
+    EXPECT_EQ(output.PeakOfNext(), 0);
+    cues.EnterGameAudio();  // back to the battle
+    EXPECT_GT(output.PeakOfNext(), 500) << "the sea plays afresh";
+
+    // Nothing else changed: a later visit to the menu still resumes that sea.
+    cues.EnterMenuAudio();
+    cues.EnterGameAudio();
+    EXPECT_GT(output.PeakOfNext(), 500);
 }
 
 }  // namespace

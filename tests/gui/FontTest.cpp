@@ -56,7 +56,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(Fonts, LoadsTheMetricsAndRefusesFilesOfAnotherSize) {
+TEST_F(Fonts, LoadsTheMetricsAndRefusesFilesTooShortForThem) {
     WriteTestMetrics();
     LUFont font("menu\\test.dds", "menu\\test.dds.sz", 1.0f, 1.0f);
     EXPECT_EQ(font.Load(), S_FALSE) << "a loose file";
@@ -64,13 +64,22 @@ TEST_F(Fonts, LoadsTheMetricsAndRefusesFilesOfAnotherSize) {
     EXPECT_FLOAT_EQ(font.Glyph('A').vMax, float(('A' - 32) / 16 + 1) * 32.0f / 256.0f);
     EXPECT_FLOAT_EQ(font.GetSpacing(), 1.0f / 256.0f);
 
+    // The metrics are the first 2692 bytes; what follows them is not read.
     const std::vector<float> floats = TestMetrics();
-    for (size_t size : {size_t(0), size_t(28), size_t(2691), size_t(2693)}) {
-        std::vector<uint8_t> bytes(size, 0);
-        std::memcpy(bytes.data(), floats.data(), std::min(size, floats.size() * sizeof(float)));
+    const struct {
+        size_t size;
+        bool loads;
+    } cases[] = {{0, false}, {28, false}, {2691, false}, {2692, true}, {2693, true}, {4096, true}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes(c.size, 0xEE);
+        std::memcpy(bytes.data(), floats.data(), std::min(c.size, floats.size() * sizeof(float)));
         WriteMetrics(bytes.data(), bytes.size());
         LUFont other("menu\\test.dds", "menu\\test.dds.sz", 1.0f, 1.0f);
-        EXPECT_EQ(other.Load(), E_FAIL) << size;
+        EXPECT_EQ(other.Load(), c.loads ? S_FALSE : E_FAIL) << c.size;
+        if (c.loads) {
+            EXPECT_FLOAT_EQ(other.Glyph('~').uMax, floats[size_t('~' - 32) * 7 + 2]) << c.size;
+            EXPECT_FLOAT_EQ(other.GetSpacing(), 1.0f / 256.0f) << c.size;
+        }
     }
     LUFont missing("menu\\test.dds", "menu\\none.dds.sz", 1.0f, 1.0f);
     EXPECT_EQ(missing.Load(), E_FAIL);
@@ -88,8 +97,13 @@ TEST_F(Fonts, WidthsAndHeightFollowTheBoxesAndTheScale) {
     // Bytes the font has no glyph for are measured and drawn as '?'.
     EXPECT_FLOAT_EQ(font.GetTextWidth("\x01\xE9"), 12.0f);
     EXPECT_EQ(&font.Glyph('\xE9'), &font.Glyph('?'));
-    EXPECT_EQ(&font.Glyph('\x7F'), &font.Glyph('\x7F'));
-    EXPECT_NE(&font.Glyph('\x7F'), &font.Glyph('?'));
+    EXPECT_EQ(&font.Glyph('\x80'), &font.Glyph('?'));
+    EXPECT_EQ(&font.Glyph('\x1F'), &font.Glyph('?'));
+    // The first and the last entries are their own: ' ' at the texture's corner, DEL at entry 95.
+    EXPECT_FLOAT_EQ(font.Glyph(' ').uMin, 0.0f);
+    EXPECT_FLOAT_EQ(font.Glyph(' ').vMin, 0.0f);
+    EXPECT_FLOAT_EQ(font.Glyph('\x7F').uMin, 15.0f * 16.0f / 256.0f);
+    EXPECT_FLOAT_EQ(font.Glyph('\x7F').vMin, 5.0f * 32.0f / 256.0f);
 }
 
 TEST_F(Fonts, GlyphQuadsSitHalfAPixelUpAndLeftOfThePen) {

@@ -76,6 +76,27 @@ TEST_F(Slider, SetValueClampsAndPlacesTheThumb) {
     }
 }
 
+TEST_F(Slider, TheThumbKeepsOneSkinAndIsDrawnWhereItStands) {
+    Load("menu\\windRose.dds", 8, 8, [](int, int, int) { return 0xFFFF0000u; });
+    LUSlider* s = Make(new LUSlider(9, RECT{0, 0, 300, 40}, &dialog));
+    Frame([&](IDirect3DDevice3* d) { s->Draw(d, 0, 0, true); });
+    const LUMShapeBase* skin = s->GetThumb()->GetShape();
+    ASSERT_NE(skin, nullptr);
+    // The thumb covers rows 6 to 24 and 24 columns from its left edge: 11 at 0, 80 at 500.
+    const struct {
+        int v, left;
+    } cases[] = {{0, 11}, {500, 80}, {500, 80}, {0, 11}};
+    for (const auto& c : cases) {
+        s->SetValueAndThumb(c.v);
+        Frame([&](IDirect3DDevice3* d) { s->Draw(d, 0, 0, true); });
+        ASSERT_EQ(s->GetThumb()->GetRect().left, c.left) << c.v;
+        EXPECT_EQ(s->GetThumb()->GetShape(), skin) << "moved, not made anew each frame";
+        EXPECT_EQ(Is(23, 15, 255, 0, 0), c.left == 11) << c.v;
+        EXPECT_EQ(Is(92, 15, 255, 0, 0), c.left == 80) << c.v;
+        EXPECT_TRUE(Is(c.left + 2, 4, 0, 0, 0)) << "nothing above it";
+    }
+}
+
 TEST_F(Slider, DragPastTheEndAndReleaseOutside) {
     LUSlider* s = Make(new LUSlider(9, RECT{100, 300, 400, 340}, &dialog));
     Grab();

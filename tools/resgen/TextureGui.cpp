@@ -94,9 +94,10 @@ void Strip(TextureImage& img, int states, const std::function<void(TextureImage&
 
 Box Inset(const Box& b, float dx, float dy) { return {b.x0 + dx, b.y0 + dy, b.x1 - dx, b.y1 - dy}; }
 
-void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption) {
+// margin: the share of the width left clear on each side of the plate.
+void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption, float margin = 0.04f) {
     Strip(img, 4, [&](TextureImage& i, const Box& b, int s) {
-        Box plate = Inset(b, b.W() * 0.04f, b.H() * 0.1f);
+        Box plate = Inset(b, b.W() * margin, b.H() * 0.1f);
         Plate(i, n, plate, plate.H() * 0.3f, s);
         int size = static_cast<int>(std::min(plate.H() * 0.5f, plate.W() * 1.6f / std::max<size_t>(4, caption.size())));
         const FontFace& f = CaptionFont(std::max(8, size));
@@ -185,18 +186,21 @@ void CapBar(TextureImage& img, const TextureNoise& n, bool inset) {
     float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
     Box b{0, 0, w, h};
     if (inset) {
+        // Pale, for the nation names in their own colours on the flag boxes.
         FillRounded(img, Inset(b, 1, 1), h * 0.3f, [&](float x, float y, float depth) {
-            Rgba field = Parchment(n, x / w, y / h);
             if (depth < 2.5f) return Rgba{0.35f, 0.22f, 0.1f, 1};
-            return Scaled(field, 0.85f + 0.15f * Clamp01((y - 3) / (h * 0.4f)));
+            float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+            return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 0.96f - 0.03f * grain + 0.04f * Clamp01((y - 3) / (h * 0.4f)));
         });
         return;
     }
+    // A near-white plate in a brass rim: the dark green captions of the buttons on it must read,
+    // and the pure red of the spin selector's text as well as red can on anything but black.
     FillRounded(img, Inset(b, 1, 1), h * 0.45f, [&](float x, float y, float depth) {
-        Rgba wood = WoodGrain(n, x * 2, y * 3, 0.2f);
         float bevel = y / h;
-        Rgba c = depth < 2.5f ? Brass(0.6f - 0.4f * bevel) : Scaled(wood, 1.1f - 0.3f * bevel);
-        return c;
+        if (depth < 2.5f) return Brass(0.6f - 0.4f * bevel);
+        float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+        return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 1.0f - 0.02f * grain - 0.02f * bevel);
     });
     for (float cx : {h * 0.45f, w - h * 0.45f}) {
         img.FillEllipse(cx, h / 2, h * 0.14f, h * 0.14f, Brass(0.4f));
@@ -225,6 +229,17 @@ void ParchmentSheet(TextureImage& img, const TextureNoise& n, float alpha) {
         Rgba c = Parchment(n, x / w, y / h);
         c.a = alpha;
         return c;
+    });
+}
+
+// The dialogs' paper: pale enough that the dark green titles and brown labels on it read.
+void LightParchmentSheet(TextureImage& img, const TextureNoise& n) {
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    img.Shade([&](float x, float y) {
+        float u = x / w, v = y / h;
+        float rim = std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f)) * 2;
+        float k = 0.99f - 0.05f * n.Fractal(u, v, 4, 4, 5) - 0.02f * n.Value(u * 180, v * 30) - 0.06f * std::pow(rim, 6.0f);
+        return Rgba{1.0f * k, 0.96f * k, 0.86f * k, 1};
     });
 }
 
@@ -329,19 +344,23 @@ void Panel(TextureImage& img, const TextureNoise& n) {
     // The compass well, under the turning dial (design 36-164 across, centred on 100, 715).
     img.FillEllipse(X(100), Y(715), X(66), 66 * h / 138, {0.12f, 0.08f, 0.04f, 1});
     img.StrokeEllipse(X(100), Y(715), X(66), 66 * h / 138, 3, Brass(0.6f));
-    // Parchment plates under the texts the panel prints: the two names (centred on 320 and 700 at
-    // 642), the ship counts (467 and 556 at 660) and the nation names (232 and 794 at 686).
-    auto plate = [&](float cx, float cy, float halfW, float halfH) {
+    // Plates under the texts the panel prints, each tall enough for its line: the two names (tops at
+    // 642, centred on 320 and 700), the ship counts (tops at 660, on 467 and 556) and the nation
+    // names (centred on 232 and 794 at 686). The player's texts are blue and the nation names green:
+    // they lie on pale cream. The opponent's are pure red, which cannot reach 4.5:1 against anything
+    // light, so theirs lie on near black.
+    const Rgba cream{0.97f, 0.95f, 0.88f, 1}, ebony{0.05f, 0.04f, 0.03f, 1};
+    auto plate = [&](float cx, float cy, float halfW, float halfH, Rgba face) {
         FillRounded(img, {X(cx - halfW), Y(cy - halfH), X(cx + halfW), Y(cy + halfH)}, 5, [&](float x, float y, float depth) {
-            return depth < 1.5f ? Brass(0.5f) : Parchment(n, x / w, y / h);
+            return depth < 1.5f ? Brass(0.5f) : Scaled(face, 1 + 0.04f * (n.Value(x * 0.3f, y * 0.3f) - 0.5f));
         });
     };
-    plate(320, 650, 72, 14);
-    plate(700, 650, 72, 14);
-    plate(467, 668, 18, 11);
-    plate(556, 668, 18, 11);
-    plate(232, 690, 56, 10);
-    plate(794, 690, 56, 10);
+    plate(320, 652, 64, 14, cream);
+    plate(700, 652, 64, 14, ebony);
+    plate(467, 670, 18, 12, cream);
+    plate(556, 670, 18, 12, ebony);
+    plate(232, 686, 60, 11, cream);
+    plate(794, 686, 60, 11, cream);
     // The slot the sand runs down (896-900 across, 716-738 down).
     img.FillRect(X(892), Y(712), X(904), Y(742), Brass(0.5f));
     img.FillRect(X(895), Y(715), X(901), Y(739), {0.08f, 0.05f, 0.02f, 1});
@@ -359,16 +378,14 @@ void Sand(TextureImage& img, const TextureNoise& n) {
 void Chart(TextureImage& img, const TextureNoise& n) {
     ParchmentSheet(img, n, 1);
     Frame(img, n, {0.4f, 0.25f, 0.1f, 1}, 0.028f);
-    const FontFace& f = CaptionFont(11);
+    // The game outlines every untouched cell itself, a little smaller than the cell pitch at most
+    // screen sizes: lines drawn here would stand beside them as a second grid.
+    const FontFace& f = CaptionFont(13);
     const char* titles[2] = {"Own fleet", "Enemy"};
     for (int side = 0; side < 2; ++side) {
         float ox = side ? 193.0f : 30.0f, oy = 45;
         img.FillRect(ox, oy, ox + 150, oy + 150, {0.62f, 0.78f, 0.82f, 1});
-        for (int k = 0; k <= 10; ++k) {
-            img.Line({ox + 15 * k, oy}, {ox + 15 * k, oy + 150}, 1, {0.2f, 0.3f, 0.4f, 0.8f});
-            img.Line({ox, oy + 15 * k}, {ox + 150, oy + 15 * k}, 1, {0.2f, 0.3f, 0.4f, 0.8f});
-        }
-        f.DrawCentred(img, ox, 22, 150, 18, titles[side], {0.3f, 0.18f, 0.06f, 1});
+        f.DrawCentred(img, ox, 21, 150, 20, titles[side], {0.16f, 0.09f, 0.03f, 1});
     }
 }
 
@@ -390,10 +407,23 @@ void MapMark(TextureImage& img, int kind) {
     }
 }
 
+// A dark well in a brass rim for the white letters typed into the name field.
+void DarkCapBar(TextureImage& img, const TextureNoise& n) {
+    float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
+    FillRounded(img, Inset({0, 0, w, h}, 1, 1), h * 0.3f, [&](float x, float y, float depth) {
+        if (depth < 2.5f) return Brass(0.5f - 0.3f * y / h);
+        float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
+        return Rgba{0.16f + 0.03f * grain, 0.1f + 0.02f * grain, 0.05f, 1};
+    });
+}
+
+// The wheel's needle, turned about the middle of its picture (the pivot): the hub sits there and
+// the tip stops short of the buttons, which the needle is drawn over.
 void Pointer(TextureImage& img, const TextureNoise& n, bool shadow) {
     float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
-    std::vector<PointF> shape = {{w / 2, 4}, {w * 0.66f, h * 0.3f}, {w * 0.6f, h * 0.52f}, {w * 0.78f, h * 0.62f},
-                                 {w / 2, h * 0.74f}, {w * 0.22f, h * 0.62f}, {w * 0.4f, h * 0.52f}, {w * 0.34f, h * 0.3f}};
+    std::vector<PointF> shape = {{w / 2, h * 0.05f}, {w * 0.66f, h * 0.265f}, {w * 0.6f, h * 0.427f},
+                                 {w * 0.78f, h * 0.5f}, {w / 2, h * 0.588f}, {w * 0.22f, h * 0.5f},
+                                 {w * 0.4f, h * 0.427f}, {w * 0.34f, h * 0.265f}};
     if (shadow) {
         img.FillPolygon(shape, {0, 0, 0, 0.45f});
         return;
@@ -402,12 +432,12 @@ void Pointer(TextureImage& img, const TextureNoise& n, bool shadow) {
     TextureImage wood(img.Width(), img.Height());
     wood.Shade([&](float x, float y) { return WoodGrain(n, y, x * 3, 0.35f); });
     std::vector<PointF> inner;
-    for (const PointF& p : shape) inner.push_back({w / 2 + (p.x - w / 2) * 0.7f, h * 0.37f + (p.y - h * 0.37f) * 0.9f});
+    for (const PointF& p : shape) inner.push_back({w / 2 + (p.x - w / 2) * 0.7f, h * 0.317f + (p.y - h * 0.317f) * 0.9f});
     TextureImage mask(img.Width(), img.Height());
     mask.FillPolygon(inner, {1, 1, 1, 1});
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) img.Blend(x, y, wood.At(x, y), mask.At(x, y).a);
-    img.FillEllipse(w / 2, h * 0.62f, w * 0.12f, w * 0.12f, Brass(0.9f));
+    img.FillEllipse(w / 2, h * 0.5f, w * 0.12f, w * 0.12f, Brass(0.9f));
 }
 
 void Glow(TextureImage& img) {
@@ -432,17 +462,19 @@ void FlagPicture(TextureImage& img, int nation) {
 std::map<std::string, Painter> Painters() {
     std::map<std::string, Painter> p;
     auto caption = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text); }; };
+    // Plates narrower than their pictures: turned onto the wheel, neighbours would cover each other.
+    auto wheel = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, 0.2f); }; };
     p["menu\\1_Galley70x75.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 4); };
     p["menu\\1_Galleon.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 3); };
     p["menu\\1_Carrack.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 2); };
     p["menu\\1_Yahta.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 1); };
-    p["menu\\About165x256.dds"] = caption("About");
-    p["menu\\Rules.155x256.dds"] = caption("Rules");
-    p["menu\\exit.dds"] = caption("Exit");
-    p["menu\\NewGame.dds"] = caption("New game");
-    p["menu\\Resume.dds"] = caption("Resume");
-    p["menu\\Options.dds"] = caption("Options");
-    p["menu\\High Scores.dds"] = caption("High scores");
+    p["menu\\About165x256.dds"] = wheel("About");
+    p["menu\\Rules.155x256.dds"] = wheel("Rules");
+    p["menu\\exit.dds"] = wheel("Exit");
+    p["menu\\NewGame.dds"] = wheel("New game");
+    p["menu\\Resume.dds"] = wheel("Resume");
+    p["menu\\Options.dds"] = wheel("Options");
+    p["menu\\High Scores.dds"] = wheel("High scores");
     p["menu\\GameMenu_menu_button.dds"] = caption("Menu");
     p["menu\\GameMenu_help_button.dds"] = caption("Rules");
     p["menu\\GameMenu_fleet_button.dds"] = caption("Fleet");
@@ -456,18 +488,19 @@ std::map<std::string, Painter> Painters() {
     p["menu\\down_button.dds"] = [](TextureImage& i, const TextureNoise& n) { ArrowButton(i, n, 3); };
     p["menu\\radiobuttons.dds"] = RadioSkin;
     p["menu\\bg.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.35f, 0.2f, 0.08f, 1}, 0.24f); };
-    p["menu\\paper.dds"] = [](TextureImage& i, const TextureNoise& n) { ParchmentSheet(i, n, 1); };
+    p["menu\\paper.dds"] = [](TextureImage& i, const TextureNoise& n) { LightParchmentSheet(i, n); };
     p["menu\\under_ship_bg.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.35f, 0.2f, 0.08f, 1}, 0.22f); };
     p["menu\\under_ship_bg_blue.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.1f, 0.25f, 0.7f, 1}, 0.22f); };
     p["menu\\under_ship_bg_red.dds"] = [](TextureImage& i, const TextureNoise& n) { Frame(i, n, {0.75f, 0.1f, 0.08f, 1}, 0.22f); };
     p["menu\\under_ship_filling.dds"] = [](TextureImage& i, const TextureNoise& n) { ParchmentSheet(i, n, 0.9f); };
     p["menu\\under_ship_filling2.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.1f, 0.22f, 0.35f, 0.75f}); };
     p["menu\\wind-list.dds"] = [](TextureImage& i, const TextureNoise&) { ThinBorder(i, {0.35f, 0.2f, 0.08f, 1}, 2); };
-    p["menu\\bg_for_list.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.98f, 0.93f, 0.78f, 0.7f}); };
+    // Dark under the list's white, yellow and cyan rows.
+    p["menu\\bg_for_list.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.16f, 0.11f, 0.07f, 0.92f}); };
     p["menu\\bg_for_scroller.dds"] = [](TextureImage& i, const TextureNoise&) { ThinBorder(i, {0.55f, 0.42f, 0.15f, 1}, 1.5f); };
     p["menu\\bg_for_scroller_center.dds"] = [](TextureImage& i, const TextureNoise&) { Fill(i, {0.45f, 0.3f, 0.15f, 0.8f}); };
     p["menu\\Combo_box.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, false); };
-    p["menu\\edit_bg.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, true); };
+    p["menu\\edit_bg.dds"] = DarkCapBar;
     p["menu\\Next-Back.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, false); };
     p["menu\\flag-box.256x45dds.dds"] = [](TextureImage& i, const TextureNoise& n) { CapBar(i, n, true); };
     p["menu\\element-scroller.dds"] = SliderTrack;

@@ -164,13 +164,16 @@ void PlayField(TextureImage& img, const TextureNoise& n) {
 }
 
 // Text in the dark ink of the menus on a see-through page, which the dialog's paper shows under.
+// A wide page (the rules, shown about 1.75 times as wide as high) sizes its text by its height.
 void TextPage(TextureImage& img, const std::string& heading, const std::vector<std::string>& lines) {
     float w = static_cast<float>(img.Width());
-    FontFace head("DejaVuSerif-Bold.ttf", static_cast<int>(w / 17));
-    FontFace body("DejaVuSerif.ttf", static_cast<int>(w / 30));
+    float unit = std::min(w, static_cast<float>(img.Height()) * 1.6f);
+    FontFace head("DejaVuSerif-Bold.ttf", static_cast<int>(unit / 17));
+    // Even strokes: the pages are drawn smaller than painted at the lower resolutions.
+    FontFace body("DejaVuSans.ttf", static_cast<int>(unit / 30));
     const Rgba ink{0.24f, 0.13f, 0.04f, 1};
-    head.DrawCentred(img, 0, w * 0.02f, w, w * 0.09f, heading, ink);
-    float y = w * 0.17f;
+    head.DrawCentred(img, 0, unit * 0.02f, w, unit * 0.09f, heading, ink);
+    float y = unit * 0.17f;
     for (const std::string& line : lines) {
         body.Draw(img, w * 0.05f, y, line, ink);
         y += body.Ascent() + body.Descent() + 2;

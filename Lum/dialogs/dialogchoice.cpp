@@ -1,0 +1,55 @@
+#include "Lum/dialogs/dialogchoice.h"
+
+#include "Lum/controls/lubutton.h"
+#include "Lum/controls/lustaticwithfixedborderstruncated.h"
+#include "Lum/luhost.h"
+#include "game/CBrinewar.h"
+
+LUDialogChoice::LUDialogChoice(int32_t id, const std::string& name, const RECT& rect, LUObject* parent,
+                               int32_t dialogId, const char* leftCaption, const char* rightCaption)
+    : LUDialogPaper(id, name, rect, parent, dialogId, SLIDE_TOP), m_LeftCaption(leftCaption),
+      m_RightCaption(rightCaption) {}
+
+HRESULT LUDialogChoice::Create(IDirect3DDevice3* device) {
+    SetPaperShape();
+    // Two frames cut where they meet under the middle of the pair make one bar behind both buttons.
+    AddChild(new LUStaticWithFixedBordersTruncated(-1, "menu\\Combo_box.dds", PermilleRect(45, 270, 245, 315), this, 1,
+                                                   0.15f, 25));
+    AddChild(new LUButton(ID_LEFT, "", m_LeftCaption, 1, PermilleRect(110, 266, 180, 307), this, "Button1"));
+    AddChild(new LUStaticWithFixedBordersTruncated(-1, "menu\\Combo_box.dds", PermilleRect(195, 270, 395, 315), this,
+                                                   0, 0.16f, 25));
+    AddChild(new LUButton(ID_RIGHT, "", m_RightCaption, 1, PermilleRect(263, 266, 325, 307), this, "Button1"));
+    return LUContainer::Create(device);
+}
+
+bool LUDialogChoice::OnChar(char ch) {
+    if (LUContainer::OnChar(ch)) return true;
+    switch (ch) {
+    case 27:
+        BackToMainMenu();
+        break;
+    case '&':
+        FocusPrev();
+        break;
+    case '(':
+        FocusNext();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void LUDialogChoice::BackToMainMenu() {
+    ShowDialog(DLG_MAINMENU);
+    if (CBrinewar* game = CBrinewar::GetInstance()) game->SetAppState(APPSTATE_MENU);
+}
+
+void LUDialogChoice::DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour,
+                              int designY) const {
+    LUHost* host = LUHost::Current();
+    if (!host) return;
+    const int x = int(float(m_Rect.left + (m_Rect.right - m_Rect.left) / 2) + m_fSlideX);
+    const int y = int(float(m_Rect.top) + m_fSlideY + DesignY(designY));
+    host->DrawTextScaled(scale, scale, device, float(x), float(y), text, colour, 0x11, 0);
+}

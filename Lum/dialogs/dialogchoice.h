@@ -1,0 +1,29 @@
+// A small question on paper: centred lines of text over a bar of two text buttons, 0 on the left
+// and 1 on the right. Esc, like the left button of the end and exit questions, goes back to the
+// main menu.
+#pragma once
+
+#include "Lum/dialogs/dialogpaper.h"
+
+class LUDialogChoice : public LUDialogPaper {
+public:
+    enum { ID_LEFT = 0, ID_RIGHT = 1 };
+
+    LUDialogChoice(int32_t id, const std::string& name, const RECT& rect, LUObject* parent, int32_t dialogId,
+                   const char* leftCaption, const char* rightCaption);
+
+    // Tab, '(' and '&' move the focus between the buttons; Esc goes back to the main menu.
+    bool OnChar(char ch) override;
+    HRESULT Create(IDirect3DDevice3* device) override;
+
+    // Shows the main menu and sets the game to the menu state.
+    static void BackToMainMenu();
+
+protected:
+    // A line of font 0 centred across the dialog at y design pixels below its top, moved by the slide.
+    void DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour, int designY) const;
+
+private:
+    const char* m_LeftCaption;
+    const char* m_RightCaption;
+};
