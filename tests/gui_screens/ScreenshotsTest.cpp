@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Lum/controls/luedit.h"
+#include "Lum/dialogs/dialogmainmenu.h"
 #include "Lum/dialogs/dialognewgame.h"
 #include "ScreenRig.h"
 
@@ -68,6 +69,20 @@ protected:
         }
         return readings;
     }
+    double MeanLuminance(int cx, int cy, int half) const {
+        double sum = 0;
+        int count = 0;
+        for (int y = cy - half; y <= cy + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x, ++count) sum += Luminance(&pixels[(size_t(y) * kWidth + size_t(x)) * 4]);
+        return sum / count;
+    }
+    // How far the pixel moved from an earlier frame's, summed over the colour channels.
+    int Difference(const std::vector<uint8_t>& earlier, const POINT& p) const {
+        const size_t i = (size_t(p.y) * kWidth + size_t(p.x)) * 4;
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(int(pixels[i + c]) - int(earlier[i + c]));
+        return d;
+    }
     void ExpectReadable(const std::vector<Reading>& readings, size_t texts) {
         EXPECT_EQ(readings.size(), texts);
         for (const Reading& r : readings) {
@@ -78,9 +93,25 @@ protected:
 };
 
 TEST_F(Screenshots, MainMenu) {
+    auto* menu = Dialog<LUDialogMainMenu>(DLG_MAINMENU);
+    const int resumeX = 644, resumeY = 546;  // the middle of Resume's plate, at 101.46 degrees
+    const POINT up{400, 347}, towardExit{252, 523};  // 150 pixels from the pivot
     const std::vector<Reading> readings = Measure("main_menu");
     EXPECT_TRUE(readings.empty()) << "the wheel's words are in its pictures";
-    // The pointer and the wheel stand out from the background around the pivot.
+    const double dimResume = MeanLuminance(resumeX, resumeY, 8);
+    const std::vector<uint8_t> needleUp = pixels;
+
+    // Turned toward Exit, with a battle to resume behind the menu.
+    game.m_bGameLoaded = 1;
+    menu->OnActivate();
+    system->OnMouseMove(146, 542, 0);  // over Exit, at -100 degrees
+    for (int i = 0; i < 400; ++i) system->Update(0, 0.016f);
+    RenderFrame();
+    SaveScreenshot("main_menu_resume");
+    game.m_bGameLoaded = 0;
+    EXPECT_GT(MeanLuminance(resumeX, resumeY, 8), dimResume + 0.05) << "Resume lights up once it can be used";
+    EXPECT_GT(Difference(needleUp, up), 90) << "the needle left the upright";
+    EXPECT_GT(Difference(needleUp, towardExit), 90) << "the needle points at Exit";
 }
 
 TEST_F(Screenshots, NewGame) {
