@@ -22,7 +22,7 @@ struct VideoMode {
 
 class GameSettings {
 public:
-    static const int kMaxVolume = 1000;
+    static constexpr int kMaxVolume = 1000;
     // The mode taken when the id matches no listed mode.
     static const VideoMode kDefaultMode;
 
