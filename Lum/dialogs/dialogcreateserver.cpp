@@ -7,7 +7,7 @@
 #include "game/CBrinewar.h"
 
 LUDialogCreateServer::LUDialogCreateServer(int32_t id, const std::string& name, const RECT& rect, LUObject* parent)
-    : LUDialogPaper(id, name, rect, parent, DLG_CREATESERVER, SLIDE_BOTTOM) {}
+    : LUDialogNetwork(id, name, rect, parent, DLG_CREATESERVER, SLIDE_BOTTOM) {}
 
 LUDialogCreateServer::~LUDialogCreateServer() = default;
 
@@ -28,32 +28,21 @@ void LUDialogCreateServer::Draw(IDirect3DDevice3* device, int dx, int dy, bool a
     DrawTitle(device, "Enter server name");
 }
 
-bool LUDialogCreateServer::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    CBrinewar* game = CBrinewar::GetInstance();
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        if (game) game->ShowServerList();
-        return true;
-    default:
-        m_pNext->SetEnabled(!m_pName->GetText().empty());
-        return false;
-    }
+bool LUDialogCreateServer::OnEscape() {
+    ShowServerList();
+    return true;
+}
+
+void LUDialogCreateServer::OnOtherChar() {
+    m_pNext->SetEnabled(!m_pName->GetText().empty());
 }
 
 bool LUDialogCreateServer::OnCommand(const LUMessage* message) {
     if (message->event != LUEVT_CLICK) return true;
-    if (message->senderId == ID_BACK) {
-        if (CBrinewar* game = CBrinewar::GetInstance()) game->ShowServerList();
-    } else if (message->senderId == ID_NEXT) {
+    if (message->senderId == ID_BACK)
+        ShowServerList();
+    else if (message->senderId == ID_NEXT)
         Submit();
-    }
     return true;
 }
 

@@ -1,12 +1,12 @@
 // The name of a session to host: Next hosts it and waits for a player, Back returns to the list.
 #pragma once
 
-#include "Lum/dialogs/dialogpaper.h"
+#include "Lum/dialogs/dialognetwork.h"
 
 class LUButton;
 class LUEdit;
 
-class LUDialogCreateServer : public LUDialogPaper {
+class LUDialogCreateServer : public LUDialogNetwork {
 public:
     enum { ID_BACK = 0, ID_NEXT = 1 };
 
@@ -14,7 +14,6 @@ public:
     ~LUDialogCreateServer() override;
 
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
-    bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
 
@@ -23,6 +22,10 @@ public:
 
     LUEdit* GetNameEdit() const { return m_pName; }
     LUButton* GetNextButton() const { return m_pNext; }
+
+protected:
+    bool OnEscape() override;
+    void OnOtherChar() override;
 
 private:
     LUEdit* m_pName = nullptr;

@@ -11,7 +11,7 @@
 
 LUDialogNetworkGameType::LUDialogNetworkGameType(int32_t id, const std::string& name, const RECT& rect,
                                                  LUObject* parent)
-    : LUDialogPaper(id, name, rect, parent, DLG_NETWORKGAMETYPE, SLIDE_TOP) {}
+    : LUDialogNetwork(id, name, rect, parent, DLG_NETWORKGAMETYPE, SLIDE_TOP) {}
 
 LUDialogNetworkGameType::~LUDialogNetworkGameType() = default;
 
@@ -101,26 +101,13 @@ void LUDialogNetworkGameType::Draw(IDirect3DDevice3* device, int, int, bool acti
     DrawTitle(device, "Network");
 }
 
-bool LUDialogNetworkGameType::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        ShowDialog(DLG_NEWGAME);
-        return false;
-    default:
-        return false;
-    }
+bool LUDialogNetworkGameType::OnEscape() {
+    ShowDialog(DLG_NEWGAME);
+    return false;
 }
 
 bool LUDialogNetworkGameType::OnCommand(const LUMessage* message) {
     if (message->event != LUEVT_CLICK) return true;
-    CBrinewar* game = CBrinewar::GetInstance();
     switch (message->senderId) {
     case ID_CANCEL:
         ShowDialog(DLG_NEWGAME);
@@ -141,7 +128,7 @@ bool LUDialogNetworkGameType::OnCommand(const LUMessage* message) {
         ConnectSelected();
         break;
     case ID_REFRESH:
-        if (game) game->ShowServerList();
+        ShowServerList();
         break;
     default:
         break;

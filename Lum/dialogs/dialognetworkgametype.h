@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "Lum/dialogs/dialogpaper.h"
+#include "Lum/dialogs/dialognetwork.h"
 
 class LUButton;
 class LUListBox;
 class LUMShapeWithFixedBorders4Side;
 
-class LUDialogNetworkGameType : public LUDialogPaper {
+class LUDialogNetworkGameType : public LUDialogNetwork {
 public:
     enum { ID_CANCEL = 0, ID_REFRESH = 2, ID_UP = 17, ID_DOWN = 18, ID_CONNECT = 27, ID_CREATE = 28 };
 
@@ -18,7 +18,6 @@ public:
     ~LUDialogNetworkGameType() override;
 
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
-    bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     HRESULT Destroy() override;
@@ -33,6 +32,9 @@ public:
 
     LUListBox* GetList() const { return m_pList; }
     LUButton* GetConnectButton() const { return m_pConnect; }
+
+protected:
+    bool OnEscape() override;
 
 private:
     LUListBox* m_pList = nullptr;

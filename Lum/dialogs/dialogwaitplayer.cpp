@@ -7,7 +7,7 @@
 #include "game/CBrinewar.h"
 
 LUDialogWaitPlayer::LUDialogWaitPlayer(int32_t id, const std::string& name, const RECT& rect, LUObject* parent)
-    : LUDialogPaper(id, name, rect, parent, DLG_WAITPLAYER, SLIDE_BOTTOM) {}
+    : LUDialogNetwork(id, name, rect, parent, DLG_WAITPLAYER, SLIDE_BOTTOM) {}
 
 LUDialogWaitPlayer::~LUDialogWaitPlayer() = default;
 
@@ -58,21 +58,9 @@ void LUDialogWaitPlayer::Draw(IDirect3DDevice3* device, int dx, int dy, bool act
     DrawTitle(device, "Waiting for another player");
 }
 
-bool LUDialogWaitPlayer::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        Cancel();
-        return false;
-    default:
-        return false;
-    }
+bool LUDialogWaitPlayer::OnEscape() {
+    Cancel();
+    return false;
 }
 
 bool LUDialogWaitPlayer::OnCommand(const LUMessage* message) {
@@ -98,10 +86,8 @@ bool LUDialogWaitPlayer::OnCommand(const LUMessage* message) {
 }
 
 void LUDialogWaitPlayer::Cancel() {
-    if (CBrinewar* game = CBrinewar::GetInstance()) {
-        game->CloseHostedSession();
-        game->ShowServerList();
-    }
+    if (CBrinewar* game = CBrinewar::GetInstance()) game->CloseHostedSession();
+    ShowServerList();
 }
 
 void LUDialogWaitPlayer::DropPlayer() {

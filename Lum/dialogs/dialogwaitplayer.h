@@ -2,12 +2,12 @@
 // Start game to accept the player and go on to the nation screen, Cancel to close the session.
 #pragma once
 
-#include "Lum/dialogs/dialogpaper.h"
+#include "Lum/dialogs/dialognetwork.h"
 
 class LUButton;
 class LUEdit;
 
-class LUDialogWaitPlayer : public LUDialogPaper {
+class LUDialogWaitPlayer : public LUDialogNetwork {
 public:
     enum { ID_CANCEL = 0, ID_DROP = 29, ID_START = 30 };
 
@@ -15,7 +15,6 @@ public:
     ~LUDialogWaitPlayer() override;
 
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
-    bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     // No one has joined yet.
@@ -29,6 +28,9 @@ public:
     LUEdit* GetPlayerField() const { return m_pPlayer; }
     LUButton* GetDropButton() const { return m_pDrop; }
     LUButton* GetStartButton() const { return m_pStart; }
+
+protected:
+    bool OnEscape() override;
 
 private:
     void UpdateButtons();

@@ -6,7 +6,7 @@
 #include "game/CBrinewar.h"
 
 LUDialogWaitServer::LUDialogWaitServer(int32_t id, const std::string& name, const RECT& rect, LUObject* parent)
-    : LUDialogPaper(id, name, rect, parent, DLG_WAITSERVER, SLIDE_BOTTOM) {}
+    : LUDialogNetwork(id, name, rect, parent, DLG_WAITSERVER, SLIDE_BOTTOM) {}
 
 LUDialogWaitServer::~LUDialogWaitServer() = default;
 
@@ -30,21 +30,9 @@ void LUDialogWaitServer::Draw(IDirect3DDevice3* device, int dx, int dy, bool act
     DrawTitle(device, "Waiting for server");
 }
 
-bool LUDialogWaitServer::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        Cancel();
-        return false;
-    default:
-        return false;
-    }
+bool LUDialogWaitServer::OnEscape() {
+    Cancel();
+    return false;
 }
 
 bool LUDialogWaitServer::OnCommand(const LUMessage* message) {
@@ -53,8 +41,6 @@ bool LUDialogWaitServer::OnCommand(const LUMessage* message) {
 }
 
 void LUDialogWaitServer::Cancel() {
-    if (CBrinewar* game = CBrinewar::GetInstance()) {
-        game->LeaveSession(true);
-        game->ShowServerList();
-    }
+    if (CBrinewar* game = CBrinewar::GetInstance()) game->LeaveSession(true);
+    ShowServerList();
 }

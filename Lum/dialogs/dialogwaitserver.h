@@ -1,11 +1,11 @@
 // The guest's wait for the host to start: the host's name, and Cancel to leave the session.
 #pragma once
 
-#include "Lum/dialogs/dialogpaper.h"
+#include "Lum/dialogs/dialognetwork.h"
 
 class LUEdit;
 
-class LUDialogWaitServer : public LUDialogPaper {
+class LUDialogWaitServer : public LUDialogNetwork {
 public:
     enum { ID_CANCEL = 0 };
 
@@ -13,7 +13,6 @@ public:
     ~LUDialogWaitServer() override;
 
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
-    bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     // Shows the name of the host just joined.
@@ -22,6 +21,9 @@ public:
     void Cancel();
 
     LUEdit* GetServerField() const { return m_pServer; }
+
+protected:
+    bool OnEscape() override;
 
 private:
     LUEdit* m_pServer = nullptr;
