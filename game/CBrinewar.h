@@ -165,9 +165,6 @@ public:
     // ---- end of network glue ----
 
 private:
-    void OnBattleMessage(UINT uMsg, WPARAM wParam);
-    bool PanelLeavesMove(POINT p);
-    void StartDrag(uint8_t* drag);
     void ShowEndScreen(int dialog);
 
 public:

@@ -10,6 +10,7 @@
 #include "platform/dplay.h"
 
 class NetEventQueue;
+struct NetEvent;
 
 class DPlayWrapper {
 public:
@@ -52,6 +53,8 @@ private:
     DWORD ReceiveLoop();
     void StopReceiveThread();
     HRESULT CreateOwnPlayer(const char* playerName);
+    HRESULT CloseWith(bool destroyOwnPlayer);
+    void PushWaiting(const NetEvent* event);
     void Post(const char* name, DPID from, const uint8_t* data, size_t size, DPID player);
 
     HANDLE m_hReceiveThread = nullptr;

@@ -1,6 +1,6 @@
 // A Direct3D device that draws nothing: it keeps every state set on it, answers gets from them, and
-// records the draws with the world matrix, the stage-0 texture and the first vertex colour in force;
-// indexed draws also keep the stage states, the stage-1 texture and a copy of their vertices.
+// records the draws with the world matrix, the stage-0 texture, the first vertex colour in force and
+// a copy of the vertices; indexed draws also keep the stage states and the stage-1 texture.
 #pragma once
 
 #include <map>
@@ -72,6 +72,8 @@ public:
         DWORD colour = 0;
         if (fvf == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1)) colour = static_cast<const DWORD*>(vertices)[3];
         draws.push_back(Draw{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], colour, renderStates});
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        draws.back().vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
         return S_OK;
     }
     HRESULT GetTexture(DWORD stage, IDirect3DTexture2** t) override {

@@ -20,7 +20,10 @@
 #include "game/FireManager.h"
 #include "game/FireParticle.h"
 #include "game/Gull.h"
+#include "game/GlitterEmitter.h"
+#include "game/GlitterParticle.h"
 #include "game/GullFlock.h"
+#include "game/Scenery.h"
 #include "framework/XModel.h"
 #include "game/Random.h"
 #include "game/RenderContext.h"
@@ -50,6 +53,24 @@ protected:
     }
     void Solid(const char* name, uint32_t argb) {
         Load(name, 8, 8, [argb](int, int, int) { return argb; });
+    }
+
+    // A white directional light on the viewport, switched on, until the test ends.
+    void Light(const D3DVECTOR& direction) {
+        ASSERT_EQ(display->Direct3D()->CreateLight(&light, nullptr), S_OK);
+        D3DLIGHT2 l = {};
+        l.dwSize = sizeof(l);
+        l.dltType = D3DLIGHT_DIRECTIONAL;
+        l.dcvColor = D3DCOLORVALUE{1, 1, 1, 0};
+        l.dvDirection = direction;
+        l.dwFlags = D3DLIGHT_ACTIVE;
+        light->SetLight(&l);
+        display->Viewport()->AddLight(light);
+    }
+    void TearDown() override {
+        if (!light) return;
+        display->Viewport()->DeleteLight(light);
+        light->Release();
     }
 
     // A camera at the eye looking level along the direction.
@@ -84,6 +105,7 @@ protected:
 
     int width = kSize, height = kSize;
     std::unique_ptr<testing_device::Display> display;
+    IDirect3DLight* light = nullptr;
     CTexManager6 textures;
     RenderContext context{};
     Camera camera;
@@ -248,16 +270,7 @@ TEST_F(ScenePixels, SkyWithoutItsPictureSpansTheWholeHeight) {
 TEST_F(ScenePixels, GullsAreLitWithTheirOwnMaterial) {
     XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
     Solid("gull", 0xFFFFFFFFu);
-    IDirect3DLight* light = nullptr;
-    ASSERT_EQ(display->Direct3D()->CreateLight(&light, nullptr), S_OK);
-    D3DLIGHT2 l = {};
-    l.dwSize = sizeof(l);
-    l.dltType = D3DLIGHT_DIRECTIONAL;
-    l.dcvColor = D3DCOLORVALUE{1, 1, 1, 0};
-    l.dvDirection = D3DVECTOR{0, 0, -1};
-    l.dwFlags = D3DLIGHT_ACTIVE;
-    light->SetLight(&l);
-    display->Viewport()->AddLight(light);
+    Light(D3DVECTOR{0, 0, -1});
     IDirect3DMaterial3* wood = nullptr;
     ASSERT_EQ(display->Direct3D()->CreateMaterial(&wood, nullptr), S_OK);
     D3DMATERIAL brown = {};
@@ -282,13 +295,61 @@ TEST_F(ScenePixels, GullsAreLitWithTheirOwnMaterial) {
         gulls.Render(&context);
         device->SetLightState(D3DLIGHTSTATE_MATERIAL, 0);
     });
-    display->Viewport()->DeleteLight(light);
-    light->Release();
     wood->Release();
     const uint8_t* body = At(CVector3(0, 0, 0));
     EXPECT_GT(body[0], 150) << "lit white";
     EXPECT_NEAR(body[0], body[2], 8) << "not brown";
     EXPECT_NEAR(body[0], body[1], 8) << "not brown";
+}
+
+// A streak lies on the water: 1 wide along the camera's right, 0.25 high, its lower edge at y = 0.
+TEST_F(ScenePixels, GlitterStreaksLieWideAndLowOnTheWater) {
+    Solid("glitter", 0xFFFFFFFFu);
+    LookLevel(CVector3(0, 0.125f, 2.5f), CVector3(0, 0, -1));
+    GlitterEmitter glitter;
+    Random::Script({10000, 10000});  // z, then x: the streak at the origin
+    glitter.particles.push_back(new GlitterParticle());
+    glitter.particles.back()->colour = 0xFFFFFFFFu;
+    Frame(RGBA_MAKE(0, 0, 0, 255), [&] { glitter.Render(&context, &camera); });
+    const struct {
+        CVector3 at;
+        bool lit;
+    } probes[] = {{{0, 0.125f, 0}, true},   {{0.45f, 0.2f, 0}, true},  {{-0.45f, 0.05f, 0}, true},
+                  {{0, 0.3f, 0}, false},    {{0, -0.05f, 0}, false},   {{0.55f, 0.125f, 0}, false},
+                  {{-0.55f, 0.125f, 0}, false}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(At(p.at)[0] > 200, p.lit) << p.at.x << ", " << p.at.y;
+    }
+}
+
+// Land modulated by its lit white material, the castle's texture added to its nearly black one.
+TEST_F(ScenePixels, LandIsLitAndTheCastleKeepsItsColours) {
+    XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
+    Solid("land", 0xFF00C000u);
+    Solid("castle", 0xFFC00000u);
+    Light(D3DVECTOR{0, -1, -1});
+    camera.Zoom(30.0f, true);
+    camera.Rotate(0.0f, 1.5f, true);  // round to the castle
+    Scenery scenery(&context);
+    IDirect3DDevice3* device = display->Device();
+    Frame(RGBA_MAKE(0, 0, 0, 255), [&] {
+        device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE);
+        scenery.Render(&context);
+    });
+    int land = 0, castle = 0, neither = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = At(x, y);
+            if (p[0] + p[1] + p[2] < 12) continue;  // the clear colour
+            const bool green = p[1] > 12 && p[0] < 8 && p[2] < 8;                    // texture x light
+            const bool red = p[0] >= 0xBE && p[0] < 0xE0 && p[1] < 24 && p[2] < 24;  // texture + faint tint
+            land += green;
+            castle += red;
+            neither += !green && !red;
+        }
+    EXPECT_GT(land, 1000) << "green texture times the light";
+    EXPECT_GT(castle, 200) << "the red texture with at most a faint tint";
+    EXPECT_LT(neither, (land + castle) / 50) << "land " << land << ", castle " << castle;
 }
 
 TEST_F(ScenePixels, FireAddsOrangeSmokeBlendsOverTheBackground) {
