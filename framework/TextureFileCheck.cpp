@@ -70,36 +70,47 @@ bool CheckDds(const BYTE* data, size_t size, std::string& error) {
     return true;
 }
 
-// Walks the marker segments to the first frame header.
+bool CheckJpegFrame(const BYTE* f, size_t length, BYTE marker, std::string& error) {
+    if (marker > 0xC2) return Refuse(error, "JPEG coding other than baseline, extended or progressive");
+    if (length < 8) return Refuse(error, "JPEG frame header cut short");
+    const DWORD height = DWORD(f[1]) << 8 | f[2], width = DWORD(f[3]) << 8 | f[4];
+    const BYTE components = f[5];
+    if (!SideOk(width) || !SideOk(height))
+        return Refuse(error, "JPEG size " + std::to_string(width) + " x " + std::to_string(height) + " out of range");
+    if (components != 1 && components != 3) return Refuse(error, "JPEG of neither grey nor colour");
+    if (length < 8 + 3u * components) return Refuse(error, "JPEG frame header cut short");
+    return true;
+}
+
+// Walks every marker segment and the scan data between them to the end-of-image marker: the
+// image library's reader never returns when asked to skip a segment that runs past the data.
 bool CheckJpeg(const BYTE* data, size_t size, std::string& error) {
+    bool framed = false;
     size_t at = 2;
-    while (at + 4 <= size) {
-        if (data[at] != 0xFF) return Refuse(error, "JPEG marker expected");
+    for (;;) {
+        if (at >= size || data[at] != 0xFF) return Refuse(error, "JPEG marker expected");
+        while (at + 1 < size && data[at + 1] == 0xFF) ++at;  // fill bytes
+        if (at + 1 >= size) return Refuse(error, "JPEG cut short before its end marker");
         const BYTE marker = data[at + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || at + 2 + length > size) return Refuse(error, "JPEG segment runs past the file");
-        if (marker == 0xD9 || marker == 0xDA) break;  // end of image or scan data before any frame
+        at += 2;
+        if (marker == 0xD9) return framed ? true : Refuse(error, "JPEG without a frame header");
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length of their own
+        if (at + 2 > size) return Refuse(error, "JPEG cut short before its end marker");
+        const size_t length = size_t(data[at]) << 8 | data[at + 1];
+        if (length < 2 || at + length > size) return Refuse(error, "JPEG segment runs past the file");
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (marker > 0xC2) return Refuse(error, "JPEG coding other than baseline, extended or progressive");
-            if (length < 8) return Refuse(error, "JPEG frame header cut short");
-            const BYTE* f = data + at + 4;
-            const DWORD height = DWORD(f[1]) << 8 | f[2], width = DWORD(f[3]) << 8 | f[4];
-            const BYTE components = f[5];
-            if (!SideOk(width) || !SideOk(height))
-                return Refuse(error, "JPEG size " + std::to_string(width) + " x " + std::to_string(height) +
-                                         " out of range");
-            if (components != 1 && components != 3) return Refuse(error, "JPEG of neither grey nor colour");
-            if (length < 8 + 3u * components) return Refuse(error, "JPEG frame header cut short");
-            return true;
+        if (frame && !framed) {
+            if (!CheckJpegFrame(data + at + 2, length, marker, error)) return false;
+            framed = true;
         }
-        at += 2 + length;
+        if (marker == 0xDA && !framed) return Refuse(error, "JPEG scan before its frame header");
+        at += length;
+        if (marker != 0xDA) continue;
+        // Scan data: runs to the next marker other than a stuffed zero or a restart.
+        while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0 && data[at + 1] != 0xFF &&
+                                   !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)))
+            ++at;
     }
-    return Refuse(error, "JPEG without a frame header");
 }
 
 // The name's extension in lower case, empty when it has none.

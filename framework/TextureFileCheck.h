@@ -16,6 +16,7 @@ constexpr DWORD kMaxTextureSide = 4096;
 
 // The file's type by its magic; a name ending in ".dds", ".jpg" or ".jpeg" must name that type.
 // Checks the whole DDS header against the file (sizes, flags, pixel format, mip count, sides up to
-// the cap, data length; no cube maps or volumes) and a JPEG's frame header (sides up to the cap).
+// the cap, data length; no cube maps or volumes) and a JPEG's segments to its end marker (each
+// within the file, the frame's sides up to the cap).
 // False, with the reason in `error`, for anything else.
 bool CheckTextureFile(const char* name, const BYTE* data, size_t size, TextureFileType& type, std::string& error);

@@ -71,6 +71,8 @@ CBrinewar::CBrinewar()
 
 CBrinewar::~CBrinewar()
 {
+    // Network glue: the session's receive threads end before the event queue they post into.
+    m_pNetworkGame.reset();
     // The sound thread reads the cues' files: it ends before the cues go.
     m_Audio.Shutdown();
     for (CShipLayout* layout : m_OpponentFleet)
@@ -411,6 +413,8 @@ HRESULT CBrinewar::RenderFrame()
 {
     if (m_bQuit)
         return S_OK;
+    // Network glue: what the receive threads posted since the last frame.
+    m_pNetworkGame->ReadNetEvents();
     POINT cursor;
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);

@@ -46,7 +46,7 @@ bool ReadDocument(TiXmlDocument& document, const std::string& path) {
 void ReadVolume(const TiXmlDocument& document, const char* name, int32_t& stored) {
     int32_t value = 0;
     if (ParseInt(SettingValue(document, "sceneparams", name), value))
-        stored = std::clamp(value, 0, int32_t{GameSettings::kMaxVolume});
+        stored = std::clamp(value, 0, GameSettings::kMaxVolume);
 }
 
 template <typename T>

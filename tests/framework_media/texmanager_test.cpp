@@ -302,7 +302,16 @@ std::vector<uint8_t> JpegFrame(uint16_t width, uint16_t height, uint8_t marker =
     std::vector<uint8_t> f = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, marker, 0x00, uint8_t(8 + 3 * components),
                               8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), components};
     for (uint8_t c = 0; c < components; ++c) f.insert(f.end(), {uint8_t(c + 1), 0x11, 0x00});
+    // One scan whose data holds a stuffed 0xFF and a restart marker.
+    f.insert(f.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56});
     f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// The frame with `segment` put before its end marker.
+std::vector<uint8_t> JpegBeforeEnd(std::vector<uint8_t> segment) {
+    std::vector<uint8_t> f = JpegFrame(16, 16);
+    f.insert(f.end() - 2, segment.begin(), segment.end());
     return f;
 }
 
@@ -320,6 +329,8 @@ TEST(TextureFileCheck, WhatTheGameShipsPassesAndTheRestIsRefused) {
     auto cut = [&](size_t bytes) { return std::vector<uint8_t>(dds.begin(), dds.end() - long(bytes)); };
     std::vector<uint8_t> jpegCut = JpegFrame(16, 16);
     jpegCut.resize(12);
+    std::vector<uint8_t> jpegOpen = JpegFrame(16, 16);
+    jpegOpen.resize(jpegOpen.size() - 2);
     struct Case {
         const char* what;
         const char* name;
@@ -340,6 +351,11 @@ TEST(TextureFileCheck, WhatTheGameShipsPassesAndTheRestIsRefused) {
         {"JPEG arithmetic coded", "sky.jpg", JpegFrame(16, 16, 0xC9), false, TextureFileType::Jpeg},
         {"JPEG of two components", "sky.jpg", JpegFrame(16, 16, 0xC0, 2), false, TextureFileType::Jpeg},
         {"JPEG segment past the end", "sky.jpg", jpegCut, false, TextureFileType::Jpeg},
+        {"JPEG comment after the scan", "sky.jpg", JpegBeforeEnd({0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}), true,
+         TextureFileType::Jpeg},
+        {"JPEG segment after the scan past the end", "sky.jpg", JpegBeforeEnd({0xFF, 0xE0, 0xB8, 0x00, 1, 2}), false,
+         TextureFileType::Jpeg},
+        {"JPEG without its end marker", "sky.jpg", jpegOpen, false, TextureFileType::Jpeg},
         {"another format", "icon.dds", {'i', 'c', 'n', 's', 0, 0, 0, 16, 'i', 'c', 'n', 'V', 0, 0, 0, 8}, false,
          TextureFileType::Dds},
         {"header size", "a.dds", patched(4, 0), false, TextureFileType::Dds},
