@@ -142,7 +142,14 @@ TEST_F(AudioManager, StartsOnceStopsAlwaysAndMakesSoundsOnlyWhileRunning) {
     EXPECT_EQ(Create3D(manager, monoOgg_), nullptr);
     manager.Shutdown();
     ASSERT_EQ(manager.Start(nullptr, true), S_OK);
-    EXPECT_NE(Create3D(manager, monoOgg_), nullptr) << "with 3D, the listener hears sets";
+    Sound3DSet* old = Create3D(manager, monoOgg_);
+    EXPECT_NE(old, nullptr) << "with 3D, the listener hears sets";
+    manager.Shutdown();
+    ASSERT_EQ(manager.Start(nullptr, true), S_OK);
+    auto* add = new Voice3DAddBlock{old, nullptr, nullptr};
+    ASSERT_TRUE(manager.Post(SM_ADD_3D_VOICE, add, true));
+    EXPECT_EQ(add->m_pResult, nullptr) << "the cleanup released the sets with their device";
+    delete add;
     manager.Shutdown();
     ASSERT_EQ(manager.Start(nullptr, false), S_OK);
     EXPECT_EQ(Create3D(manager, monoOgg_), nullptr) << "not asked for 3D";
