@@ -164,7 +164,7 @@ HRESULT NetworkGame::LeaveSession(bool destroyOwnPlayer) {
 }
 
 void NetworkGame::ShowServerList() {
-    if (LUSystem* system = m_Game.GetLUSystem()) {
+    if (LUSystem* system = LUSystem::GetInstance()) {
         system->ShowDialog(DLG_NETWORKGAMETYPE);
         system->SwitchToNext();
     }
@@ -335,21 +335,21 @@ void NetworkGame::OnSessionLost() {
     if (!m_pSession || m_pSession->IsServer()) return;
     m_pSession->SetServerPlayerId(0);
     m_pSession->GetClientWrapper().Close(false);
-    LUSystem* system = m_Game.GetLUSystem();
+    LUSystem* system = LUSystem::GetInstance();
     if (system && system->GetCurrent() && dynamic_cast<LUDialog*>(system->GetCurrent()) &&
         dynamic_cast<LUDialog*>(system->GetCurrent())->m_nDialogId == DLG_WAITSERVER)
         ShowServerList();
 }
 
 void NetworkGame::OnAcceptedByServer() {
-    if (LUSystem* system = m_Game.GetLUSystem()) {
+    if (LUSystem* system = LUSystem::GetInstance()) {
         system->NotifyDialogs(DLG_SELECTFLAG);
         system->ShowDialog(DLG_SELECTFLAG);
     }
 }
 
 void NetworkGame::ShowJoinedPlayer(const std::string& name) {
-    LUSystem* system = m_Game.GetLUSystem();
+    LUSystem* system = LUSystem::GetInstance();
     if (!system) return;
     for (LUContainer* dialog : system->GetDialogs())
         if (auto* wait = dynamic_cast<LUDialogWaitPlayer*>(dialog)) wait->SetJoinedPlayer(name);
