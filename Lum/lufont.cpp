@@ -28,15 +28,18 @@ HRESULT LUFont::Load() {
     if (FAILED(files.Mount(((host ? host->GetExeDir() : std::string()) + "\\resources\\").c_str()))) return E_FAIL;
     MelkVFS::CFile file;
     const HRESULT opened = files.Open(m_MetricsName.c_str(), &file);
-    // A shorter file is no metrics file: reading it would run past its data.
-    if (FAILED(opened) || file.GetSize() < kMetricsSize) {
-        file.Close();
-        return E_FAIL;
-    }
-    std::memcpy(m_Glyphs, file.GetData(), sizeof(m_Glyphs));
-    std::memcpy(&m_fSpacing, file.GetData() + sizeof(m_Glyphs), sizeof(m_fSpacing));
+    const HRESULT read = SUCCEEDED(opened) ? ReadMetrics(file.GetData(), file.GetSize()) : E_FAIL;
     file.Close();
-    return opened;
+    return FAILED(read) ? E_FAIL : opened;
+}
+
+HRESULT LUFont::ReadMetrics(const void* data, size_t size) {
+    // A shorter file is no metrics file: reading it would run past its data.
+    if (data == nullptr || size < kMetricsSize) return E_FAIL;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::memcpy(m_Glyphs, bytes, sizeof(m_Glyphs));
+    std::memcpy(&m_fSpacing, bytes + sizeof(m_Glyphs), sizeof(m_fSpacing));
+    return S_OK;
 }
 
 const LUGlyph& LUFont::Glyph(char ch) const {

@@ -24,8 +24,11 @@ public:
 
     // Takes the texture size from the texture manager and the metrics from the "resources" place
     // beside the executable. E_FAIL when that cannot be mounted or the metrics file is missing or
-    // not exactly the metrics size.
+    // shorter than the metrics.
     HRESULT Load();
+    // Takes the glyph boxes and the spacing from a metrics file's bytes; E_FAIL, with the font
+    // unchanged, when there are fewer bytes than the metrics size (more are ignored).
+    HRESULT ReadMetrics(const void* data, size_t size);
     // Holds no device objects of its own.
     HRESULT Release() { return S_OK; }
 

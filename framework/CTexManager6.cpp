@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/CLog.h"
 #include "framework/PixelFormat.h"
+#include "framework/TextureFileCheck.h"
 
 // An image name of the image library, deleted with the scope.
 class TexImage {
@@ -41,9 +43,17 @@ DWORD MipLevels(DWORD width, DWORD height) {
     return n;
 }
 
-bool Decode(const TexImage& image, const std::vector<BYTE>& data) {
+// Decodes a file that passed CheckTextureFile, telling the library its type: a guess could take
+// another format's reader, and some of those never return on a few crafted bytes.
+bool Decode(const TexImage& image, const std::string& name, const std::vector<BYTE>& data) {
+    TextureFileType type;
+    std::string error;
+    if (!CheckTextureFile(name.c_str(), data.data(), data.size(), type, error)) {
+        CLog::GetInstance()->Write(CLog::LEVEL_ERROR, "WARNING: texture " + name + " refused: " + error);
+        return false;
+    }
     image.Bind();
-    return ilLoadL(IL_TYPE_UNKNOWN, data.data(), ILuint(data.size())) == IL_TRUE;
+    return ilLoadL(type == TextureFileType::Dds ? IL_DDS : IL_JPG, data.data(), ILuint(data.size())) == IL_TRUE;
 }
 
 // Selects level `level` of the bound image when the library has it at the surface's size.
@@ -216,7 +226,7 @@ TexRecord* CTexManager6::LoadTexture(const char* name, const void* data, DWORD s
     const BYTE* bytes = static_cast<const BYTE*>(data);
     record->image.assign(bytes, bytes + size);
     TexImage image;
-    if (!Decode(image, record->image)) return nullptr;
+    if (!Decode(image, name, record->image)) return nullptr;
     record->width = DWORD(ilGetInteger(IL_IMAGE_WIDTH));
     record->height = DWORD(ilGetInteger(IL_IMAGE_HEIGHT));
     record->name = name;
@@ -280,7 +290,7 @@ HRESULT CTexManager6::Reload() {
                            ? MipLevels(record->width, record->height)
                            : 0;
         TexImage image;
-        HRESULT hr = Decode(image, record->image) ? FillSurface(*record, levels, image) : E_FAIL;
+        HRESULT hr = Decode(image, record->name, record->image) ? FillSurface(*record, levels, image) : E_FAIL;
         if (hr < 0 && result >= 0) result = hr;
     }
     return result;

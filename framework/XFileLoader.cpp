@@ -166,7 +166,8 @@ HRESULT ParseMaterial(IDirectXFileData* object, CD3DFileMesh* mesh) {
     DWORD size = 0;
     void* data = nullptr;
     const char* name = nullptr;
-    if (texture->GetData(nullptr, &size, &data) < 0 || size < sizeof name) return S_OK;
+    // The standard layout is one string; the file interface refuses files that declare another.
+    if (texture->GetData(nullptr, &size, &data) < 0 || size != sizeof name) return S_OK;
     std::memcpy(&name, data, sizeof name);
     if (!name) return S_OK;
     // The list gets the name as the mesh keeps it, so that the mesh's removal finds it.

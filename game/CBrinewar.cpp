@@ -9,6 +9,7 @@
 #include "framework/PixelFormat.h"
 #include "framework/XModel.h"
 #include "game/Battle.h"
+#include "game/BattleInput.h"
 #include "game/CShipLayout.h"
 #include "game/Camera.h"
 #include "game/GullFlock.h"
@@ -24,9 +25,6 @@ Battle* g_pBattle = nullptr;
 LUDialogGameUI* g_pGameUI = nullptr;
 
 namespace {
-
-// How close to the left or right screen edge the pointer turns the camera.
-const LONG kEdgePixels = 5;
 
 template <typename T>
 void DeleteAndClear(T*& p)
@@ -73,6 +71,8 @@ CBrinewar::CBrinewar()
 
 CBrinewar::~CBrinewar()
 {
+    // Network glue: the session's receive threads end before the event queue they post into.
+    m_pNetworkGame.reset();
     // The sound thread reads the cues' files: it ends before the cues go.
     m_Audio.Shutdown();
     for (CShipLayout* layout : m_OpponentFleet)
@@ -91,9 +91,10 @@ int CBrinewar::CountOpponentShipsAfloat() const { return g_pBattle ? g_pBattle->
 
 void CBrinewar::FindExeDir()
 {
-    char path[MAX_PATH + 1] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string full(path, length < MAX_PATH ? length : MAX_PATH);
+    // Deeper than a Windows path may be: a checkout can lie anywhere.
+    char path[4096] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    const std::string full(path, length < sizeof path ? length : 0);
     size_t cut = full.find_last_of('\\');
     m_strExeDir = cut == std::string::npos ? std::string() : full.substr(0, cut);
 }
@@ -254,9 +255,7 @@ void CBrinewar::SetAppState(const int& state)
         StopGameAudio();
     if (m_nAppState == APPSTATE_BATTLE && state != APPSTATE_BATTLE) {
         // Keys and buttons let go in the menus are never seen: start the next visit clean.
-        std::memset(m_abKeyDown, 0, sizeof m_abKeyDown);
-        m_bLeftDrag = m_bRightDrag = 0;
-        m_bMouseAtLeftEdge = m_bMouseAtRightEdge = 0;
+        BattleInput::LetGo(*this);
     }
     m_nAppState = state;
 }
@@ -415,6 +414,8 @@ HRESULT CBrinewar::RenderFrame()
 {
     if (m_bQuit)
         return S_OK;
+    // Network glue: what the receive threads posted since the last frame.
+    m_pNetworkGame->ReadNetEvents();
     POINT cursor;
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);
@@ -459,21 +460,7 @@ HRESULT CBrinewar::RenderFrame()
     return S_OK;
 }
 
-void CBrinewar::SteerCamera(double frameMs)
-{
-    if (!m_pCamera)
-        return;
-    // A held key asks for 100 zoom units or one radian of turn a second; the camera eases to it.
-    const float t = static_cast<float>(frameMs);
-    if (m_abKeyDown[VK_UP])
-        m_pCamera->AddZoom(0.1f * t);
-    if (m_abKeyDown[VK_DOWN])
-        m_pCamera->AddZoom(-0.1f * t);
-    if (m_abKeyDown[VK_LEFT] || m_bMouseAtLeftEdge)
-        m_pCamera->AddRotation(0.0f, -0.001f * t);
-    if (m_abKeyDown[VK_RIGHT] || m_bMouseAtRightEdge)
-        m_pCamera->AddRotation(0.0f, 0.001f * t);
-}
+void CBrinewar::SteerCamera(double frameMs) { BattleInput::SteerCamera(*this, frameMs); }
 
 HRESULT CBrinewar::RenderScene()
 {
@@ -593,77 +580,7 @@ LRESULT CBrinewar::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (m_pLUSystem)
             m_pLUSystem->OnWindowMessage(uMsg, wParam, lParam);
     } else if (m_nAppState == APPSTATE_BATTLE) {
-        OnBattleMessage(uMsg, wParam);
+        BattleInput::OnMessage(*this, uMsg, wParam);
     }
     return CDX6App::WndProc(hWnd, uMsg, wParam, lParam);
-}
-
-// The panel sees the pointer first; the 3D field gets what the panel leaves ("true": not taken).
-void CBrinewar::OnBattleMessage(UINT uMsg, WPARAM wParam)
-{
-    POINT p;
-    GetCursorPos(&p);
-    switch (uMsg) {
-    case WM_MOUSEMOVE: {
-        if (g_pBattle)
-            g_pBattle->SetHoverCell(-1, -1);
-        if (PanelLeavesMove(p)) {
-            if (g_pBattle)
-                g_pBattle->OnMouseMove(m_pCamera, p);
-            if (!m_bLeftDrag && !m_bRightDrag) {
-                m_bMouseAtLeftEdge = p.x < kEdgePixels;
-                m_bMouseAtRightEdge = p.x > static_cast<LONG>(m_nWidth) - kEdgePixels;
-            }
-        }
-        const int dx = p.x - m_nMouseX;
-        const int dy = p.y - m_nMouseY;
-        if ((dx != 0 || dy != 0) && m_pCamera) {
-            if (m_bRightDrag)
-                m_pCamera->AddRotation(static_cast<float>(dy / 300.0), static_cast<float>(-dx / 300.0));
-            else if (m_bLeftDrag)
-                m_pCamera->AddZoom(static_cast<float>(-dy * 0.2));
-        }
-        break;
-    }
-    case WM_LBUTTONDOWN:
-        if (!g_pGameUI || g_pGameUI->OnLButtonDown(p.x, p.y, 0)) {
-            if (g_pBattle)
-                g_pBattle->OnPlayerClick(m_pCamera, p);
-            StartDrag(&m_bLeftDrag);
-        }
-        break;
-    case WM_LBUTTONUP:
-        m_bLeftDrag = 0;
-        if (g_pGameUI)
-            g_pGameUI->OnLButtonUp(p.x, p.y, 0);
-        break;
-    case WM_RBUTTONDOWN:
-        if (PanelLeavesMove(p))
-            StartDrag(&m_bRightDrag);
-        break;
-    case WM_RBUTTONUP:
-        m_bRightDrag = 0;
-        break;
-    case WM_KEYDOWN:
-        if (wParam < sizeof m_abKeyDown)
-            m_abKeyDown[wParam] = 1;
-        if (wParam == VK_ESCAPE)
-            SetAppState(APPSTATE_MENU);
-        break;
-    case WM_KEYUP:
-        if (wParam < sizeof m_abKeyDown)
-            m_abKeyDown[wParam] = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-bool CBrinewar::PanelLeavesMove(POINT p) { return !g_pGameUI || g_pGameUI->OnMouseMove(p.x, p.y, 0); }
-
-void CBrinewar::StartDrag(uint8_t* drag)
-{
-    *drag = 1;
-    // A drag turns or zooms by the pointer alone: an edge reached before it must not keep turning.
-    m_bMouseAtLeftEdge = m_bMouseAtRightEdge = 0;
 }

@@ -22,13 +22,67 @@ TiXmlElement* ChildOf(TiXmlElement* parent, const char* name)
     return child;
 }
 
+std::string Printed(const TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, surrogates or values past
+// U+10FFFF.
+bool IsUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t more;
+        unsigned long value;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            value = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            value = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            value = c & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= more) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        const unsigned long least[] = {0, 0x80, 0x800, 0x10000};
+        if (value < least[more] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GameSettings::SaveReplacing(const TiXmlDocument& document, const std::string& path)
 {
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    const std::string text = printer.Str();
+    // TinyXML prints what it read as it stands: bytes that are no UTF-8, or text that it would
+    // read back as another document, must not replace the only settings the game starts from.
+    const std::string text = Printed(document);
+    if (!IsUtf8(text)) {
+        Warn("the settings for " + path + " hold text that is not UTF-8; they were not saved");
+        return false;
+    }
+    TiXmlDocument reread;
+    if (!LXmlWrapper::ParseText(reread, text) || Printed(reread) != text) {
+        Warn("the settings for " + path + " would not read back as they are; they were not saved");
+        return false;
+    }
     const bool ok = ReplacingFile::Write(path, text.data(), text.size());
     if (!ok) Warn("could not save the settings to " + path + "; they are left as they were");
     return ok;
@@ -95,7 +149,7 @@ bool GameSettings::WriteVideoModes(const std::string& path, const std::vector<Vi
 bool GameSettings::WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr) return false;
+    if (!LXmlWrapper::LoadDocument(document, path) || document.RootElement() == nullptr) return false;
     TiXmlElement* root = document.RootElement();
     ChildOf(ChildOf(root, "video"), "videomode")->SetAttribute("value", modeId);
     TiXmlElement* scene = ChildOf(root, "sceneparams");
@@ -133,4 +187,15 @@ MelkVFS::SFilterSettings GameSettings::GetFilterSettings()
     }
     m_Xml.Navigate("/");
     return settings;
+}
+
+std::string GameSettings::GetBindAddress()
+{
+    std::string address = "0.0.0.0";
+    if (m_Xml.Navigate("/network")) {
+        if (const char* value = m_Xml.GetString("bindaddress"))
+            address = value;
+    }
+    m_Xml.Navigate("/");
+    return address;
 }

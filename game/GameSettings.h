@@ -22,7 +22,7 @@ struct VideoMode {
 
 class GameSettings {
 public:
-    static const int kMaxVolume = 1000;
+    static constexpr int kMaxVolume = 1000;
     // The mode taken when the id matches no listed mode.
     static const VideoMode kDefaultMode;
 
@@ -37,10 +37,13 @@ public:
     // Declaration, <Video>, one <Mode id width height colordepth/> per mode; false when not saved.
     static bool WriteVideoModes(const std::string& path, const std::vector<VideoMode>& modes);
     // Loads the settings file at `path`, sets the three values (creating their elements when
-    // missing) and saves it, keeping everything else; false when it cannot be read or written.
+    // missing) and saves it with SaveReplacing, keeping everything else; false, with the file
+    // untouched, when it cannot be read or saved.
     static bool WriteSettings(const std::string& path, int modeId, int musicVolume, int soundVolume);
     // Writes the document to a temporary file beside `path`, reads it back and renames it over
-    // `path` only when it reads back as written, so a failed save leaves the old file whole.
+    // `path` only when it reads back as written, so a failed save leaves the old file whole. A
+    // document whose printed text is not UTF-8, or would parse back as another document, is not
+    // written at all.
     static bool SaveReplacing(const TiXmlDocument& document, const std::string& path);
 
     // The mode chosen by the last LoadSettings.
@@ -53,6 +56,10 @@ public:
     // The archive's XOR key and parameter table: the defaults, replaced by <vfs><xorkey value/>
     // <paramtable value/></vfs> where present and valid (a bad value is warned of, never logged).
     MelkVFS::SFilterSettings GetFilterSettings();
+
+    // The local address a hosted network session listens on: <network><bindaddress value/>
+    // </network> where present, else "0.0.0.0", every interface.
+    std::string GetBindAddress();
 
     LXmlWrapper& GetXml() { return m_Xml; }
     const std::string& GetError() const { return m_strError; }

@@ -2,12 +2,20 @@
 
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "framework/CLog.h"
 #include "game/ReplacingFile.h"
+
+namespace {
+
+// A tampered file may hold totals near the top of the range: they stop there instead of wrapping.
+uint32_t SaturatingAdd(uint32_t total, uint32_t add) { return add > UINT32_MAX - total ? UINT32_MAX : total + add; }
+
+}  // namespace
 
 HighScoreTable::HighScoreTable(std::string path) : m_strPath(std::move(path))
 {
@@ -52,8 +60,8 @@ bool HighScoreTable::AddWin(const char* name, int points)
         if (i >= 0) {
             HighScoreEntry& entry = m_Entries[i];
             if (entry.name[0] != 0 && strcasecmp(entry.name, name) == 0) {
-                entry.score += static_cast<uint32_t>(points);
-                entry.wins += 1;
+                entry.score = SaturatingAdd(entry.score, static_cast<uint32_t>(points));
+                entry.wins = SaturatingAdd(entry.wins, 1);
             } else {
                 std::memset(&entry, 0, sizeof entry);
                 std::strncpy(entry.name, name, sizeof entry.name - 1);

@@ -14,8 +14,8 @@ static_assert(sizeof(HighScoreEntry) == 136, "scores.hi holds records of 136 byt
 
 class HighScoreTable {
 public:
-    static const int kEntries = 10;
-    static const size_t kFileSize = kEntries * sizeof(HighScoreEntry);
+    static constexpr int kEntries = 10;
+    static constexpr size_t kFileSize = kEntries * sizeof(HighScoreEntry);
 
     // Ten empty entries; the file is the bare name, in the working folder, unless told otherwise.
     explicit HighScoreTable(std::string path = "scores.hi");
@@ -26,11 +26,12 @@ public:
     void Load();
     // Adds the points and a win to the player's entry (name matched without regard to case), or
     // gives the player a new one: the first empty entry, else the lowest when the points beat it.
+    // Score and wins stop at the top of their range instead of wrapping.
     // Then sorts and saves; the result is the save's.
     bool AddWin(const char* name, int points);
     // Highest score first.
     void Sort();
-    // Writes a temporary file beside the table, checks it and renames it over the old one, so a
+    // Writes a temporary file beside the table, reads it back and renames it over the old one, so a
     // failed write leaves the old table intact. Logs a warning and returns false on failure.
     bool Save() const;
 

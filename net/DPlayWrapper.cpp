@@ -16,6 +16,8 @@ constexpr uint32_t kUserHeader = 4;
 constexpr uint32_t kUserTrailer = 4;
 // More than the stand-in ever delivers; a larger size is refused before it is allocated.
 constexpr DWORD kMaxMessage = 1u << 20;
+// How often a receive thread held back by a full event queue looks again.
+constexpr DWORD kFullQueueWaitMs = 10;
 
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -128,28 +130,20 @@ HRESULT DPlayWrapper::CreateSession(const GUID* application, const char* session
     return CreateOwnPlayer(playerName);
 }
 
-HRESULT DPlayWrapper::Close(bool destroyOwnPlayer) {
+// The session is closed even when the player cannot be destroyed first (a failed join, or the
+// host sent it away): the first failure is still reported.
+HRESULT DPlayWrapper::CloseWith(bool destroyOwnPlayer) {
     if (!m_pDirectPlay) return E_FAIL;
-    if (destroyOwnPlayer) {
-        HRESULT hr = m_pDirectPlay->DestroyPlayer(m_OwnPlayerId);
-        if (FAILED(hr)) return hr;
-    }
+    HRESULT destroyed = destroyOwnPlayer ? m_pDirectPlay->DestroyPlayer(m_OwnPlayerId) : S_OK;
     m_OwnPlayerId = 0;
-    HRESULT hr = m_pDirectPlay->Close();
+    HRESULT closed = m_pDirectPlay->Close();
     StopReceiveThread();
-    return hr;
+    return FAILED(destroyed) ? destroyed : closed;
 }
 
-HRESULT DPlayWrapper::CloseSession() {
-    if (!m_pDirectPlay) return E_FAIL;
-    if (m_OwnPlayerId) {
-        HRESULT hr = m_pDirectPlay->DestroyPlayer(m_OwnPlayerId);
-        if (FAILED(hr)) return hr;
-    }
-    HRESULT hr = m_pDirectPlay->Close();
-    StopReceiveThread();
-    return hr;
-}
+HRESULT DPlayWrapper::Close(bool destroyOwnPlayer) { return CloseWith(destroyOwnPlayer); }
+
+HRESULT DPlayWrapper::CloseSession() { return CloseWith(m_OwnPlayerId != 0); }
 
 HRESULT DPlayWrapper::DestroyPlayer(DPID id) { return m_pDirectPlay ? m_pDirectPlay->DestroyPlayer(id) : E_FAIL; }
 
@@ -197,9 +191,11 @@ DWORD DPlayWrapper::ReceiveLoop() {
             HRESULT hr = m_pDirectPlay->Receive(&from, &to, 0, nullptr, &size);
             // A message taken by the previous drain leaves its event set: nothing is waiting then.
             if (hr == DPERR_NOMESSAGES) break;
-            if (hr != DPERR_BUFFERTOOSMALL || size > kMaxMessage) return 1;
+            // An empty message needs no buffer and has been taken: it carries nothing to hand on.
+            bool empty = hr == DP_OK;
+            if ((!empty && hr != DPERR_BUFFERTOOSMALL) || size > kMaxMessage) return 1;
             std::vector<uint8_t> data(size);
-            if (FAILED(m_pDirectPlay->Receive(&from, &to, 0, data.data(), &size))) return 1;
+            if (!empty && FAILED(m_pDirectPlay->Receive(&from, &to, 0, data.data(), &size))) return 1;
             if (size >= 4) {
                 if (from == DPID_SYSMSG)
                     OnSystemMessage(data.data(), size, 0, to);
@@ -218,7 +214,14 @@ void DPlayWrapper::Post(const char* name, DPID from, const uint8_t* data, size_t
     e.from = from;
     e.data.assign(data, data + size);
     e.player = player;
-    m_pEvents->Push(&e);
+    PushWaiting(&e);
+}
+
+// A full queue holds the receive thread back, so that the session's own bounded queue fills and
+// drops the peer that floods, instead of this process's memory growing or a message being lost.
+void DPlayWrapper::PushWaiting(const NetEvent* e) {
+    while (!m_pEvents->Push(e))
+        if (WaitForSingleObject(m_hQuitEvent, kFullQueueWaitMs) == WAIT_OBJECT_0) return;
 }
 
 void DPlayWrapper::OnUserMessage(const void* data, uint32_t size, DPID from, DPID) {
@@ -231,20 +234,26 @@ void DPlayWrapper::OnUserMessage(const void* data, uint32_t size, DPID from, DPI
     Post(name.c_str(), from, bytes + kUserHeader, size - kUserHeader - kUserTrailer, 0);
 }
 
+bool DPlayWrapper::DecodeCreatePlayer(const void* data, uint32_t size, NetEvent* out) {
+    if (!data || size < sizeof(DPMSG_CREATEPLAYERORGROUP)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const auto* m = static_cast<const DPMSG_CREATEPLAYERORGROUP*>(data);
+    NetEvent e;
+    e.type = MessageNameHash(kMsgCreatePlayer);
+    e.player = m->dpId;
+    e.shortName = NameInside(m->dpnName.lpszShortNameA, bytes, size);
+    e.longName = NameInside(m->dpnName.lpszLongNameA, bytes, size);
+    *out = std::move(e);
+    return true;
+}
+
 void DPlayWrapper::OnSystemMessage(const void* data, uint32_t size, DPID, DPID) {
     if (!data || size < sizeof(DPMSG_GENERIC)) return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     switch (reinterpret_cast<const DPMSG_GENERIC*>(data)->dwType) {
     case DPSYS_CREATEPLAYERORGROUP: {
-        if (size < sizeof(DPMSG_CREATEPLAYERORGROUP) || !m_pEvents) return;
-        const auto* m = static_cast<const DPMSG_CREATEPLAYERORGROUP*>(data);
-        if (!m_Registry.Lookup(MessageNameHash(kMsgCreatePlayer), nullptr)) return;
         NetEvent e;
-        e.type = MessageNameHash(kMsgCreatePlayer);
-        e.player = m->dpId;
-        e.shortName = NameInside(m->dpnName.lpszShortNameA, bytes, size);
-        e.longName = NameInside(m->dpnName.lpszLongNameA, bytes, size);
-        m_pEvents->Push(&e);
+        if (!m_pEvents || !m_Registry.Lookup(MessageNameHash(kMsgCreatePlayer), nullptr)) return;
+        if (DecodeCreatePlayer(data, size, &e)) PushWaiting(&e);
         return;
     }
     case DPSYS_DESTROYPLAYERORGROUP:

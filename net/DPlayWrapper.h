@@ -10,6 +10,7 @@
 #include "platform/dplay.h"
 
 class NetEventQueue;
+struct NetEvent;
 
 class DPlayWrapper {
 public:
@@ -43,6 +44,10 @@ public:
     HRESULT Send(const char* name, DPID to, const void* data, uint32_t size);
     HRESULT StartReceiveThread();
 
+    // A create-player system message as an event (its names kept only where they lie inside it,
+    // null ones empty); false when it is too short.
+    static bool DecodeCreatePlayer(const void* data, uint32_t size, NetEvent* out);
+
     IDirectPlay4A* GetDirectPlay() const { return m_pDirectPlay; }
     // Where the handlers post; the queue must outlive the session.
     void SetEventQueue(NetEventQueue* queue) { m_pEvents = queue; }
@@ -52,6 +57,8 @@ private:
     DWORD ReceiveLoop();
     void StopReceiveThread();
     HRESULT CreateOwnPlayer(const char* playerName);
+    HRESULT CloseWith(bool destroyOwnPlayer);
+    void PushWaiting(const NetEvent* event);
     void Post(const char* name, DPID from, const uint8_t* data, size_t size, DPID player);
 
     HANDLE m_hReceiveThread = nullptr;

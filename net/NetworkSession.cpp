@@ -75,11 +75,17 @@ HRESULT NetworkSession::Initialize() {
     }
     if (tcpip) {
         GUID provider = tcpip->serviceProvider;
-        hr = DPlayClientWrapper.Connect(&provider, nullptr, 0);
-        HRESULT server = DPlayServerWrapper.Connect(&provider, nullptr, 0);
+        // On a second try a wrapper connected the first time is connected still.
+        auto connect = [&](DPlayWrapper& w) {
+            HRESULT r = w.Connect(&provider, nullptr, 0);
+            return r == DPERR_ALREADYINITIALIZED ? S_OK : r;
+        };
+        hr = connect(DPlayClientWrapper);
+        HRESULT server = connect(DPlayServerWrapper);
         if (SUCCEEDED(hr)) hr = server;
     }
-    m_bInitialized = 1;
+    // A failed set-up is tried again by the next caller.
+    m_bInitialized = SUCCEEDED(hr);
     return hr;
 }
 
@@ -109,13 +115,13 @@ HRESULT NetworkSession::ListPlayers(bool server) {
 
 HRESULT NetworkSession::JoinSession(const GUID& sessionInstance, const char* playerName) {
     HRESULT hr = DPlayClientWrapper.JoinSession(&sessionInstance, playerName);
-    m_bServer = 0;
+    if (SUCCEEDED(hr)) m_bServer = 0;
     return hr;
 }
 
 HRESULT NetworkSession::CreateSession(const char* sessionName, const char* playerName) {
     HRESULT hr = DPlayServerWrapper.CreateSession(&ApplicationGuid, sessionName, playerName, 2);
-    m_bServer = 1;
+    m_bServer = SUCCEEDED(hr);
     return hr;
 }
 

@@ -187,5 +187,14 @@ HRESULT DirectPlayLobbyCreateA(LPDIRECTPLAYLOBBY3A* lobby);
 // the TCP port a host listens on (0: any free port). Defaults: 23450, 0 and "255.255.255.255".
 void DirectPlaySetPorts(WORD enumerationPort, WORD sessionPort);
 void DirectPlaySetEnumerationHost(const char* host);
-// How long a host keeps a connection that has not asked to join (default 5000 ms).
+// How long a host keeps a connection that has not asked to join, and then one that has joined but
+// has not created a player (default 5000 ms each).
 void DirectPlaySetJoinTimeout(DWORD milliseconds);
+// The local IPv4 address a host listens and answers enumeration on, in dotted form; the default
+// "0.0.0.0" is every interface. DPERR_INVALIDPARAMS, keeping the old one, for anything else.
+HRESULT DirectPlaySetBindAddress(const char* address);
+// In a session created with DPSESSION_KEEPALIVE both sides say they are alive after this long
+// without sending (default 1000 ms), and drop a link they have heard nothing on for the second
+// time (default 4000 ms): the host's players then see the guest's player destroyed, the guest
+// loses the session.
+void DirectPlaySetKeepAlive(DWORD intervalMs, DWORD deadAfterMs);

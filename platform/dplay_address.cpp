@@ -1,5 +1,7 @@
 #include "platform/dplay_address.h"
 
+#include <arpa/inet.h>
+
 #include <mutex>
 
 #include "platform/dplay_wire.h"
@@ -13,7 +15,7 @@ constexpr size_t kMaxHostName = 255;
 constexpr size_t kMaxAddress = 4096;
 
 std::mutex g_SettingsLock;
-Settings g_Settings{23450, 0, "255.255.255.255", 5000};
+Settings g_Settings{23450, 0, "255.255.255.255", 5000, 0, 1000, 4000};
 
 }  // namespace
 
@@ -103,4 +105,18 @@ void DirectPlaySetEnumerationHost(const char* host) {
 void DirectPlaySetJoinTimeout(DWORD milliseconds) {
     std::lock_guard<std::mutex> lock(dplay::g_SettingsLock);
     dplay::g_Settings.joinTimeoutMs = milliseconds;
+}
+
+HRESULT DirectPlaySetBindAddress(const char* address) {
+    in_addr parsed{};
+    if (!address || inet_pton(AF_INET, address, &parsed) != 1) return DPERR_INVALIDPARAMS;
+    std::lock_guard<std::mutex> lock(dplay::g_SettingsLock);
+    dplay::g_Settings.bindAddress = parsed.s_addr;
+    return DP_OK;
+}
+
+void DirectPlaySetKeepAlive(DWORD intervalMs, DWORD deadAfterMs) {
+    std::lock_guard<std::mutex> lock(dplay::g_SettingsLock);
+    dplay::g_Settings.keepAliveMs = intervalMs ? intervalMs : 1;
+    dplay::g_Settings.deadAfterMs = deadAfterMs > intervalMs ? deadAfterMs : intervalMs + 1;
 }

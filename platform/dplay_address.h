@@ -27,6 +27,9 @@ struct Settings {
     WORD sessionPort;
     std::string enumerationHost;
     DWORD joinTimeoutMs;
+    uint32_t bindAddress;  // network byte order
+    DWORD keepAliveMs;
+    DWORD deadAfterMs;
 };
 Settings CurrentSettings();
 

@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
-#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,9 +16,28 @@ namespace {
 
 // A guest waits this long for the host's answers.
 constexpr DWORD kHandshakeMs = 5000;
-// Replies to enumeration requests, at most this many a second.
-constexpr int kRepliesPerSecond = 20;
-constexpr size_t kEnumRequestSize = 24;
+// A host keeps at most this many connections, joined or not; a newcomer beyond it pushes out the
+// oldest that has not joined yet, or is turned away.
+constexpr size_t kMaxConnections = 8;
+// After a failed accept (out of descriptors, say) the host waits this long before the next.
+constexpr DWORD kAcceptPauseMs = 250;
+// A peer this far behind in reading what is sent to it is dropped.
+constexpr size_t kMaxOutput = 1u << 20;
+// Messages waiting for the local players; a peer whose data would pass either is dropped.
+constexpr size_t kMaxQueuedMessages = 4096;
+constexpr size_t kMaxQueuedBytes = 8u << 20;
+// An evicted peer gets this long to take its last frames.
+constexpr DWORD kClosingMs = 1000;
+// What Close waits for the last frames to go out.
+constexpr DWORD kCloseFlushMs = 500;
+// Enumeration replies: per asking address and in all, each per second.
+constexpr int kRepliesPerSender = 5;
+constexpr int kRepliesInAll = 100;
+constexpr size_t kMaxSenders = 256;
+// Sessions remembered from one enumeration: in all and per answering address.
+constexpr size_t kSessionsPerSource = 4;
+// The network thread's longest sleep: the resolution of every time-out here.
+constexpr int kPollMs = 100;
 
 std::string GuidKey(const GUID& g) { return std::string(reinterpret_cast<const char*>(&g), sizeof g); }
 
@@ -45,30 +62,7 @@ bool Resolve(const std::string& host, WORD port, sockaddr_in* out) {
     return true;
 }
 
-// A peer that stops reading must not stall the session: sends give up after this long.
-constexpr int kSendTimeoutMs = 2000;
-
-// Sends give up after a while, and a peer that vanished without closing is noticed in time.
-void PrepareConnection(int fd) {
-    timeval t{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
-    int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &yes, sizeof yes);
-}
-
-void SendAll(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            // The network thread sees the connection end and drops it.
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
-        done += size_t(n);
-    }
-}
+bool Expired(DWORD now, DWORD deadline) { return int(now - deadline) >= 0; }
 
 // One frame read with a time limit; false on a time-out, an error or a malformed header.
 bool ReadFrameBlocking(int fd, DWORD timeoutMs, uint8_t* type, std::vector<uint8_t>* body) {
@@ -99,22 +93,6 @@ bool ReadFrameBlocking(int fd, DWORD timeoutMs, uint8_t* type, std::vector<uint8
 bool ValidId(DPID id) { return id != 0 && id != DPID_SERVERPLAYER && id != DPID_UNKNOWN; }
 
 }  // namespace
-
-void DirectPlaySession::WritePlayer(WireWriter& w, const Player& p) {
-    w.U32(p.nameFlags);
-    w.Name(p.shortName.c_str());
-    w.U8(p.hasLongName);
-    w.Name(p.longName.c_str());
-}
-
-DirectPlaySession::Player DirectPlaySession::ReadPlayer(WireReader& r) {
-    Player p;
-    p.nameFlags = r.U32();
-    p.shortName = r.Name();
-    p.hasLongName = r.U8() != 0;
-    p.longName = r.Name();
-    return p;
-}
 
 DirectPlaySession::~DirectPlaySession() { Close(); }
 
@@ -177,14 +155,14 @@ HRESULT DirectPlaySession::EnumSessions(LPDPSESSIONDESC2 filter, DWORD timeOut, 
     if (fd < 0) return DPERR_GENERIC;
     int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
-    uint32_t nonce = std::random_device{}();
-    WireWriter request;
-    request.U32(kEnumRequestMagic);
-    request.Guid(filter->guidApplication);
-    request.U32(nonce);
-    sendto(fd, request.Data().data(), request.Data().size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
+    EnumRequest request{filter->guidApplication, uint32_t(std::random_device{}())};
+    std::vector<uint8_t> requestBytes = EncodeEnumRequest(request);
+    sendto(fd, requestBytes.data(), requestBytes.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
 
+    // Forged replies can come in any number: only so many are kept, and only a few from any one
+    // address, so that a flood from one machine cannot push a genuine host out of the list.
     std::vector<KnownSession> found;
+    std::map<uint32_t, size_t> perSource;
     DWORD deadline = GetTickCount() + (timeOut ? timeOut : 1000);
     for (;;) {
         int left = int(deadline - GetTickCount());
@@ -195,36 +173,51 @@ HRESULT DirectPlaySession::EnumSessions(LPDPSESSIONDESC2 filter, DWORD timeOut, 
         sockaddr_in source{};
         socklen_t sourceSize = sizeof source;
         ssize_t n = recvfrom(fd, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&source), &sourceSize);
-        if (n <= 0) continue;
-        WireReader r(reply, size_t(n));
-        KnownSession s;
-        bool ours = r.U32() == kEnumReplyMagic && r.U32() == nonce;
-        s.desc.dwSize = sizeof(DPSESSIONDESC2);
-        s.desc.guidInstance = r.Guid();
-        s.desc.guidApplication = r.Guid();
-        s.desc.dwFlags = r.U32();
-        s.desc.dwMaxPlayers = r.U32();
-        s.desc.dwCurrentPlayers = r.U32();
-        WORD tcpPort = r.U16();
-        s.name = r.Name();
-        s.desc.dwUser1 = r.U32();
-        s.desc.dwUser2 = r.U32();
-        s.desc.dwUser3 = r.U32();
-        s.desc.dwUser4 = r.U32();
-        if (!ours || !r.AtEnd() || s.name.size() > kMaxSessionName || tcpPort == 0) continue;
-        if (filter->guidApplication != GUID_NULL && s.desc.guidApplication != filter->guidApplication) continue;
-        bool full = s.desc.dwCurrentPlayers >= s.desc.dwMaxPlayers;
-        bool closed = (s.desc.dwFlags & (DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED)) != 0;
+        EnumReply a;
+        if (n <= 0 || !DecodeEnumReply(reply, size_t(n), &a) || a.nonce != request.nonce) continue;
+        if (filter->guidApplication != GUID_NULL && a.application != filter->guidApplication) continue;
+        bool full = a.currentPlayers >= a.maxPlayers;
+        bool closed = (a.flags & (DPSESSION_NEWPLAYERSDISABLED | DPSESSION_JOINDISABLED)) != 0;
         if ((flags & DPENUMSESSIONS_AVAILABLE) && (full || closed)) continue;
+        auto same = [&](const KnownSession& k) { return k.desc.guidInstance == a.instance; };
+        if (std::any_of(found.begin(), found.end(), same)) continue;
+        size_t& mine = perSource[source.sin_addr.s_addr];
+        if (mine >= kSessionsPerSource) continue;
+        if (found.size() >= kMaxListedSessions) {
+            // Full: the address with the most sessions gives up its latest, as long as it has more
+            // than this one, so that many forging machines still leave room for every other.
+            auto most = std::max_element(perSource.begin(), perSource.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (most->second <= mine + 1) continue;
+            auto latest = std::find_if(found.rbegin(), found.rend(), [&](const KnownSession& k) {
+                return k.address.sin_addr.s_addr == most->first;
+            });
+            found.erase(std::next(latest).base());
+            --most->second;
+        }
+        ++mine;
+        KnownSession s;
+        s.desc.dwSize = sizeof(DPSESSIONDESC2);
+        s.desc.guidInstance = a.instance;
+        s.desc.guidApplication = a.application;
+        s.desc.dwFlags = a.flags;
+        s.desc.dwMaxPlayers = a.maxPlayers;
+        s.desc.dwCurrentPlayers = a.currentPlayers;
+        s.desc.dwUser1 = a.user[0];
+        s.desc.dwUser2 = a.user[1];
+        s.desc.dwUser3 = a.user[2];
+        s.desc.dwUser4 = a.user[3];
+        s.name = a.name;
         // The join goes where the reply came from.
         s.address = source;
-        s.address.sin_port = htons(tcpPort);
-        auto same = [&](const KnownSession& k) { return k.desc.guidInstance == s.desc.guidInstance; };
-        if (std::none_of(found.begin(), found.end(), same)) found.push_back(s);
+        s.address.sin_port = htons(a.tcpPort);
+        found.push_back(s);
     }
     close(fd);
     {
+        // Only the sessions of the latest enumeration can be joined.
         std::lock_guard<std::mutex> lock(m_Lock);
+        m_Known.clear();
         for (const KnownSession& s : found) m_Known[GuidKey(s.desc.guidInstance)] = s;
     }
     DWORD t = timeOut;
@@ -247,14 +240,10 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
     if (m_Role != Role::None) return DPERR_ALREADYINITIALIZED;
     if (pipe2(m_WakeFds, O_CLOEXEC | O_NONBLOCK) != 0) return DPERR_GENERIC;
     auto fail = [&](HRESULT hr) {
-        for (int* fd : {&m_ListenFd, &m_EnumFd, &m_WakeFds[0], &m_WakeFds[1]}) {
-            if (*fd >= 0) close(*fd);
-            *fd = -1;
-        }
-        for (Connection& c : m_Connections) close(c.fd);
-        m_Connections.clear();
+        CloseSockets();
         return hr;
     };
+    DWORD now = GetTickCount();
     if (flags & DPOPEN_CREATE) {
         m_Desc = *session;
         m_Desc.guidInstance = NewGuid();
@@ -264,19 +253,20 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
         m_Desc.lpszSessionNameA = nullptr;
         m_Desc.lpszPasswordA = nullptr;
         int yes = 1;
-        m_ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        m_EnumFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        m_ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        m_EnumFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (m_ListenFd < 0 || m_EnumFd < 0) return fail(DPERR_CANNOTCREATESERVER);
         setsockopt(m_ListenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(m_EnumFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        any.sin_addr.s_addr = htonl(INADDR_ANY);
-        any.sin_port = htons(settings.sessionPort);
-        if (bind(m_ListenFd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 || listen(m_ListenFd, 8) != 0)
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = settings.bindAddress;
+        local.sin_port = htons(settings.sessionPort);
+        if (bind(m_ListenFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(m_ListenFd, 8) != 0)
             return fail(DPERR_CANNOTCREATESERVER);
-        any.sin_port = htons(m_Address.port ? m_Address.port : settings.enumerationPort);
-        if (bind(m_EnumFd, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) return fail(DPERR_CANNOTCREATESERVER);
+        local.sin_port = htons(m_Address.port ? m_Address.port : settings.enumerationPort);
+        if (bind(m_EnumFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+            return fail(DPERR_CANNOTCREATESERVER);
         m_Role = Role::Host;
     } else if (flags & DPOPEN_JOIN) {
         auto known = m_Known.find(GuidKey(session->guidInstance));
@@ -284,30 +274,33 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
         KnownSession target = known->second;
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return fail(DPERR_GENERIC);
-        m_Connections.push_back(Connection{fd, {}, true, 0});
-        PrepareConnection(fd);
+        m_Connections.push_back(Connection{fd, {}, {}, true, false, false, 0, now, now});
         if (connect(fd, reinterpret_cast<sockaddr*>(&target.address), sizeof target.address) != 0)
             return fail(DPERR_NOCONNECTION);
-        WireWriter join;
-        join.Guid(session->guidInstance);
-        SendFrame(fd, FRAME_JOIN, join.Data());
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        SendFrame(m_Connections[0], FRAME_JOIN, EncodeGuid(session->guidInstance));
+        FlushBeforeClose(kHandshakeMs);
         uint8_t type = 0;
         std::vector<uint8_t> body;
         if (!ReadFrameBlocking(fd, kHandshakeMs, &type, &body)) return fail(DPERR_CONNECTIONLOST);
         if (type != FRAME_JOIN_OK) return fail(DPERR_ACCESSDENIED);
-        WireReader r(body.data(), body.size());
+        SessionFrame joined;
+        if (!DecodeSession(body, &joined) || joined.instance != session->guidInstance)
+            return fail(DPERR_CONNECTIONLOST);
         m_Desc = DPSESSIONDESC2{};
         m_Desc.dwSize = sizeof(DPSESSIONDESC2);
-        m_Desc.guidInstance = r.Guid();
-        m_Desc.guidApplication = r.Guid();
-        m_Desc.dwFlags = r.U32();
-        m_Desc.dwMaxPlayers = r.U32();
-        m_SessionName = r.Name();
-        if (!r.AtEnd() || m_Desc.guidInstance != session->guidInstance) return fail(DPERR_CONNECTIONLOST);
+        m_Desc.guidInstance = joined.instance;
+        m_Desc.guidApplication = joined.application;
+        m_Desc.dwFlags = joined.flags;
+        m_Desc.dwMaxPlayers = joined.maxPlayers;
+        m_SessionName = joined.name;
+        m_Connections[0].lastHeard = GetTickCount();
         m_Role = Role::Guest;
     } else {
         return fail(DPERR_INVALIDPARAMS);
     }
+    m_KeepAlive = (m_Desc.dwFlags & DPSESSION_KEEPALIVE) != 0;
+    m_SessionLost = false;
     m_Stop = false;
     m_Thread = std::thread(&DirectPlaySession::ThreadMain, this);
     return DP_OK;
@@ -317,23 +310,29 @@ HRESULT DirectPlaySession::Close() {
     std::unique_lock<std::mutex> lock(m_Lock);
     if (m_Role == Role::None) return DP_OK;
     m_Stop = true;
-    char wake = 1;
-    (void)!write(m_WakeFds[1], &wake, 1);
+    Wake();
     lock.unlock();
     if (m_Thread.joinable()) m_Thread.join();
     lock.lock();
+    // The frames that say goodbye go out before the connections close.
+    FlushBeforeClose(kCloseFlushMs);
+    CloseSockets();
+    m_Players.clear();
+    m_Queue.clear();
+    m_QueuedBytes = 0;
+    m_Pending.clear();
+    m_Role = Role::None;
+    m_Answer.notify_all();
+    return DP_OK;
+}
+
+void DirectPlaySession::CloseSockets() {
     for (Connection& c : m_Connections) close(c.fd);
     m_Connections.clear();
     for (int* fd : {&m_ListenFd, &m_EnumFd, &m_WakeFds[0], &m_WakeFds[1]}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
-    m_Players.clear();
-    m_Queue.clear();
-    m_Pending.clear();
-    m_Role = Role::None;
-    m_Answer.notify_all();
-    return DP_OK;
 }
 
 // ---- Players ----
@@ -342,33 +341,30 @@ HRESULT DirectPlaySession::CreatePlayer(LPDPID id, LPDPNAME name, HANDLE event, 
     if (!id) return DPERR_INVALIDPARAMS;
     Player p;
     if (name) {
-        p.shortName = name->lpszShortNameA ? name->lpszShortNameA : "";
-        p.hasLongName = name->lpszLongNameA != nullptr;
-        p.longName = p.hasLongName ? name->lpszLongNameA : "";
-        p.nameFlags = name->dwFlags;
+        p.names.shortName = name->lpszShortNameA ? name->lpszShortNameA : "";
+        p.names.hasLongName = name->lpszLongNameA != nullptr;
+        p.names.longName = p.names.hasLongName ? name->lpszLongNameA : "";
+        p.names.flags = name->dwFlags;
     }
     // Names travel with a u8 length.
-    if (p.shortName.size() > 255) p.shortName.resize(255);
-    if (p.longName.size() > 255) p.longName.resize(255);
+    if (p.names.shortName.size() > 255) p.names.shortName.resize(255);
+    if (p.names.longName.size() > 255) p.names.longName.resize(255);
     p.event = event;
     std::unique_lock<std::mutex> lock(m_Lock);
     if (m_Role == Role::None) return DPERR_UNINITIALIZED;
     if (m_Role == Role::Host) {
-        if (m_Players.size() >= m_Desc.dwMaxPlayers) return DPERR_CANTCREATEPLAYER;
+        if (SlotsInUse(-1) >= m_Desc.dwMaxPlayers) return DPERR_CANTCREATEPLAYER;
         DPID newId = NewPlayerId();
         QueueCreated(newId, p);
         m_Players[newId] = p;
-        BroadcastFrame(FRAME_CREATE_PLAYER, PlayerFrame(newId, p), -1);
+        BroadcastFrame(FRAME_CREATE_PLAYER, EncodePlayer({0, newId, p.names}), -1);
         *id = newId;
         return DP_OK;
     }
-    if (m_Connections.empty()) return DPERR_CONNECTIONLOST;
+    if (m_Connections.empty() || m_SessionLost) return DPERR_CONNECTIONLOST;
     DWORD request = m_NextRequest++;
     m_Pending[request].player = p;
-    WireWriter w;
-    w.U32(request);
-    WritePlayer(w, p);
-    SendFrame(m_Connections[0].fd, FRAME_CREATE_PLAYER, w.Data());
+    SendFrame(m_Connections[0], FRAME_CREATE_PLAYER, EncodePlayer({request, 0, p.names}));
     bool answered = m_Answer.wait_for(lock, std::chrono::milliseconds(kHandshakeMs), [&] {
         auto it = m_Pending.find(request);
         return it == m_Pending.end() || it->second.answered;
@@ -390,9 +386,14 @@ HRESULT DirectPlaySession::DestroyPlayer(DPID id) {
     if (m_Role == Role::None) return DPERR_UNINITIALIZED;
     auto it = m_Players.find(id);
     if (it == m_Players.end()) return DPERR_INVALIDPLAYER;
-    // Only the host may remove another machine's player.
-    if (it->second.fd >= 0 && m_Role != Role::Host) return DPERR_ACCESSDENIED;
-    RemovePlayer(id, true);
+    int fd = it->second.fd;
+    if (fd < 0) {
+        RemovePlayer(id, true);
+        return DP_OK;
+    }
+    // Only the host may remove another machine's player, and it sends that machine away.
+    if (m_Role != Role::Host) return DPERR_ACCESSDENIED;
+    Evict(fd);
     return DP_OK;
 }
 
@@ -405,7 +406,8 @@ HRESULT DirectPlaySession::EnumPlayers(LPGUID, LPDPENUMPLAYERSCALLBACK2 callback
         players.assign(m_Players.begin(), m_Players.end());
     }
     for (auto& [id, p] : players) {
-        DPNAME name{sizeof(DPNAME), p.nameFlags, &p.shortName[0], p.hasLongName ? &p.longName[0] : nullptr};
+        PlayerNames& n = p.names;
+        DPNAME name{sizeof(DPNAME), n.flags, &n.shortName[0], n.hasLongName ? &n.longName[0] : nullptr};
         if (!callback(id, DPPLAYERTYPE_PLAYER, &name, 0, context)) break;
     }
     return DP_OK;
@@ -420,8 +422,8 @@ HRESULT DirectPlaySession::Send(DPID from, DPID to, DWORD, LPVOID data, DWORD si
     if (!IsLocal(from)) return DPERR_INVALIDPLAYER;
     if (to != DPID_ALLPLAYERS && (to == from || !m_Players.count(to))) return DPERR_INVALIDPLAYER;
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    Deliver(from, to, std::vector<uint8_t>(p, p + size), -1);
-    return DP_OK;
+    // Never waits on a peer: what the socket does not take now waits in the peer's queue.
+    return Deliver(from, to, std::vector<uint8_t>(p, p + size), -1) ? DP_OK : DPERR_OUTOFMEMORY;
 }
 
 HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, LPDWORD size) {
@@ -429,12 +431,13 @@ HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, L
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Queue.empty()) return DPERR_NOMESSAGES;
     Queued& q = m_Queue.front();
-    if (!data || *size < q.bytes.size()) {
+    // An empty message fits any buffer, even none.
+    if (*size < q.bytes.size() || (!data && !q.bytes.empty())) {
         *size = DWORD(q.bytes.size());
         return DPERR_BUFFERTOOSMALL;
     }
     uint8_t* out = static_cast<uint8_t*>(data);
-    std::memcpy(out, q.bytes.data(), q.bytes.size());
+    if (!q.bytes.empty()) std::memcpy(out, q.bytes.data(), q.bytes.size());
     if (q.shortName >= 0 || q.longName >= 0) {
         auto* m = reinterpret_cast<DPMSG_CREATEPLAYERORGROUP*>(out);
         m->dpnName.lpszShortNameA = q.shortName >= 0 ? reinterpret_cast<char*>(out + q.shortName) : nullptr;
@@ -443,6 +446,7 @@ HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, L
     *size = DWORD(q.bytes.size());
     *from = q.from;
     *to = q.to;
+    m_QueuedBytes -= q.bytes.size();
     m_Queue.pop_front();
     return DP_OK;
 }
@@ -450,9 +454,10 @@ HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, L
 HRESULT DirectPlaySession::GetMessageCount(DPID id, LPDWORD count) {
     if (!count) return DPERR_INVALIDPARAMS;
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (id != 0 && !IsLocal(id)) return DPERR_INVALIDPLAYER;
     *count = DWORD(std::count_if(m_Queue.begin(), m_Queue.end(),
                                  [&](const Queued& q) { return id == 0 || q.to == id; }));
+    // A player removed by the host still has the messages that told it so.
+    if (id != 0 && !IsLocal(id) && *count == 0) return DPERR_INVALIDPLAYER;
     return DP_OK;
 }
 
@@ -468,11 +473,33 @@ DPID DirectPlaySession::NewPlayerId() {
     return m_NextId++;
 }
 
-void DirectPlaySession::QueueFor(DPID to, Queued q) {
+DirectPlaySession::Connection* DirectPlaySession::Find(int fd) {
+    auto c = std::find_if(m_Connections.begin(), m_Connections.end(), [&](const Connection& k) { return k.fd == fd; });
+    return c == m_Connections.end() ? nullptr : &*c;
+}
+
+bool DirectPlaySession::HasPlayer(int fd) const {
+    return std::any_of(m_Players.begin(), m_Players.end(), [&](const auto& p) { return p.second.fd == fd; });
+}
+
+// Every player counts, and so does a joined connection that has not created its player yet: it
+// holds the place it was admitted to.
+size_t DirectPlaySession::SlotsInUse(int exceptFd) const {
+    size_t n = m_Players.size();
+    for (const Connection& c : m_Connections)
+        if (c.joined && !c.closing && !c.dead && c.fd != exceptFd && !HasPlayer(c.fd)) ++n;
+    return n;
+}
+
+bool DirectPlaySession::QueueFor(DPID to, Queued q, bool mayRefuse) {
+    if (mayRefuse && (m_Queue.size() >= kMaxQueuedMessages || m_QueuedBytes + q.bytes.size() > kMaxQueuedBytes))
+        return false;
     q.to = to;
     HANDLE event = m_Players[to].event;
+    m_QueuedBytes += q.bytes.size();
     m_Queue.push_back(std::move(q));
     if (event) SetEvent(event);
+    return true;
 }
 
 void DirectPlaySession::QueueCreated(DPID id, const Player& p) {
@@ -483,18 +510,18 @@ void DirectPlaySession::QueueCreated(DPID id, const Player& p) {
     m.dpId = id;
     m.dwCurrentPlayers = DWORD(m_Players.size() + (m_Players.count(id) ? 0 : 1));
     m.dpnName.dwSize = sizeof(DPNAME);
-    m.dpnName.dwFlags = p.nameFlags;
+    m.dpnName.dwFlags = p.names.flags;
     q.bytes.assign(reinterpret_cast<uint8_t*>(&m), reinterpret_cast<uint8_t*>(&m) + sizeof m);
     q.shortName = long(q.bytes.size());
-    q.bytes.insert(q.bytes.end(), p.shortName.begin(), p.shortName.end());
+    q.bytes.insert(q.bytes.end(), p.names.shortName.begin(), p.names.shortName.end());
     q.bytes.push_back(0);
-    if (p.hasLongName) {
+    if (p.names.hasLongName) {
         q.longName = long(q.bytes.size());
-        q.bytes.insert(q.bytes.end(), p.longName.begin(), p.longName.end());
+        q.bytes.insert(q.bytes.end(), p.names.longName.begin(), p.names.longName.end());
         q.bytes.push_back(0);
     }
     for (auto& [local, player] : m_Players)
-        if (player.fd < 0 && local != id) QueueFor(local, q);
+        if (player.fd < 0 && local != id) QueueFor(local, q, false);
 }
 
 void DirectPlaySession::QueueSystem(DWORD type, DPID about) {
@@ -507,33 +534,40 @@ void DirectPlaySession::QueueSystem(DWORD type, DPID about) {
         q.bytes.assign(reinterpret_cast<uint8_t*>(&m), reinterpret_cast<uint8_t*>(&m) + sizeof m);
     }
     for (auto& [local, player] : m_Players)
-        if (player.fd < 0 && local != about) QueueFor(local, q);
+        if (player.fd < 0 && local != about) QueueFor(local, q, false);
 }
 
-void DirectPlaySession::Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd) {
+// A guest's session ends once: the host went, stopped answering, or sent this guest away.
+void DirectPlaySession::QueueSessionLost() {
+    if (m_SessionLost) return;
+    m_SessionLost = true;
+    QueueSystem(DPSYS_SESSIONLOST, 0);
+    m_Answer.notify_all();
+}
+
+// False when the local players' queue is full: the peer it came from is flooding.
+bool DirectPlaySession::Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd) {
     Queued q;
     q.from = from;
     q.bytes = payload;
-    WireWriter w;
-    w.U32(from);
-    w.U32(to);
-    w.Bytes(payload.data(), payload.size());
+    std::vector<uint8_t> frame = EncodeData({from, to, payload});
+    bool mayRefuse = sourceFd >= 0;
     if (to == DPID_ALLPLAYERS) {
+        bool kept = true;
         for (auto& [id, p] : m_Players)
-            if (p.fd < 0 && id != from) QueueFor(id, q);
+            if (p.fd < 0 && id != from) kept = QueueFor(id, q, mayRefuse) && kept;
         // A guest sends everything to the host, which passes it on to the other guests.
         if (m_Role == Role::Host)
-            BroadcastFrame(FRAME_DATA, w.Data(), sourceFd);
+            BroadcastFrame(FRAME_DATA, frame, sourceFd);
         else if (sourceFd < 0 && !m_Connections.empty())
-            SendFrame(m_Connections[0].fd, FRAME_DATA, w.Data());
-        return;
+            SendFrame(m_Connections[0], FRAME_DATA, frame);
+        return kept;
     }
     auto it = m_Players.find(to);
-    if (it == m_Players.end()) return;
-    if (it->second.fd < 0)
-        QueueFor(to, q);
-    else if (it->second.fd != sourceFd)
-        SendFrame(it->second.fd, FRAME_DATA, w.Data());
+    if (it == m_Players.end()) return true;
+    if (it->second.fd < 0) return QueueFor(to, q, mayRefuse);
+    if (it->second.fd != sourceFd) SendFrame(it->second.fd, FRAME_DATA, frame);
+    return true;
 }
 
 void DirectPlaySession::RemovePlayer(DPID id, bool tellOthers) {
@@ -543,260 +577,359 @@ void DirectPlaySession::RemovePlayer(DPID id, bool tellOthers) {
     m_Players.erase(it);
     QueueSystem(DPSYS_DESTROYPLAYERORGROUP, id);
     if (!tellOthers) return;
-    WireWriter w;
-    w.U32(id);
     if (m_Role == Role::Host)
-        BroadcastFrame(FRAME_DESTROY_PLAYER, w.Data(), -1);  // the owner too: it was evicted
+        BroadcastFrame(FRAME_DESTROY_PLAYER, EncodeId(id), -1);  // the owner too: it was evicted
     else if (ownerFd < 0 && !m_Connections.empty())
-        SendFrame(m_Connections[0].fd, FRAME_DESTROY_PLAYER, w.Data());
+        SendFrame(m_Connections[0], FRAME_DESTROY_PLAYER, EncodeId(id));
+}
+
+// The machine behind fd learns that its players are gone, then the host hangs up on it; nothing
+// it sends meanwhile is heard.
+void DirectPlaySession::Evict(int fd) {
+    std::vector<DPID> gone;
+    for (auto& [id, p] : m_Players)
+        if (p.fd == fd) gone.push_back(id);
+    for (DPID id : gone) RemovePlayer(id, true);
+    if (Connection* c = Find(fd)) {
+        c->closing = true;
+        c->deadline = GetTickCount() + kClosingMs;
+    }
+    Wake();
+}
+
+void DirectPlaySession::SendFrame(Connection& c, FrameType type, const std::vector<uint8_t>& body) {
+    if (c.dead) return;
+    std::vector<uint8_t> frame = MakeFrame(type, body);
+    if (c.output.size() + frame.size() > kMaxOutput) {
+        // Too far behind: the network thread drops it.
+        c.dead = true;
+        Wake();
+        return;
+    }
+    c.output.insert(c.output.end(), frame.begin(), frame.end());
+    c.lastSent = GetTickCount();
+    Flush(c);
+    if (!c.output.empty()) Wake();  // the network thread sends the rest when the socket has room
 }
 
 void DirectPlaySession::SendFrame(int fd, FrameType type, const std::vector<uint8_t>& body) {
-    SendAll(fd, MakeFrame(type, body));
+    if (Connection* c = Find(fd)) SendFrame(*c, type, body);
 }
 
 void DirectPlaySession::BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd) {
-    std::vector<uint8_t> frame = MakeFrame(type, body);
     for (Connection& c : m_Connections)
-        if (c.joined && c.fd != exceptFd) SendAll(c.fd, frame);
+        if (c.joined && !c.closing && c.fd != exceptFd) SendFrame(c, type, body);
 }
 
-std::vector<uint8_t> DirectPlaySession::PlayerFrame(DPID id, const Player& p) const {
-    WireWriter w;
-    w.U32(0);
-    w.U32(id);
-    WritePlayer(w, p);
-    return std::move(w.Data());
+void DirectPlaySession::Flush(Connection& c) {
+    size_t done = 0;
+    while (done < c.output.size() && !c.dead) {
+        ssize_t n = ::send(c.fd, c.output.data() + done, c.output.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            c.dead = true;
+        }
+    }
+    c.output.erase(c.output.begin(), c.output.begin() + long(done));
+}
+
+// Waits a little for queued frames to go out, when nothing else will send them.
+void DirectPlaySession::FlushBeforeClose(DWORD waitMs) {
+    DWORD deadline = GetTickCount() + waitMs;
+    for (;;) {
+        std::vector<pollfd> fds;
+        for (Connection& c : m_Connections) {
+            Flush(c);
+            if (!c.output.empty() && !c.dead) fds.push_back({c.fd, POLLOUT, 0});
+        }
+        int left = int(deadline - GetTickCount());
+        if (fds.empty() || left <= 0) return;
+        poll(fds.data(), fds.size(), left);
+    }
+}
+
+void DirectPlaySession::Wake() {
+    char wake = 1;
+    if (m_WakeFds[1] >= 0) (void)!write(m_WakeFds[1], &wake, 1);
 }
 
 // ---- The network thread ----
 
+std::vector<pollfd> DirectPlaySession::PollList(DWORD now) const {
+    std::vector<pollfd> fds;
+    fds.push_back({m_WakeFds[0], POLLIN, 0});
+    if (m_ListenFd >= 0 && Expired(now, m_AcceptPausedUntil)) fds.push_back({m_ListenFd, POLLIN, 0});
+    if (m_EnumFd >= 0) fds.push_back({m_EnumFd, POLLIN, 0});
+    for (const Connection& c : m_Connections) {
+        short events = c.closing ? 0 : POLLIN;
+        if (!c.output.empty()) events |= POLLOUT;
+        fds.push_back({c.fd, events, 0});
+    }
+    return fds;
+}
+
 void DirectPlaySession::ThreadMain() {
     std::unique_lock<std::mutex> lock(m_Lock);
     while (!m_Stop) {
-        std::vector<pollfd> fds;
-        fds.push_back({m_WakeFds[0], POLLIN, 0});
-        if (m_ListenFd >= 0) fds.push_back({m_ListenFd, POLLIN, 0});
-        if (m_EnumFd >= 0) fds.push_back({m_EnumFd, POLLIN, 0});
-        for (const Connection& c : m_Connections) fds.push_back({c.fd, POLLIN, 0});
+        std::vector<pollfd> fds = PollList(GetTickCount());
         lock.unlock();
-        poll(fds.data(), fds.size(), 500);
+        poll(fds.data(), fds.size(), kPollMs);
         lock.lock();
         if (m_Stop) break;
         for (const pollfd& p : fds) {
             if (!p.revents) continue;
             if (p.fd == m_WakeFds[0]) {
-                char drain[16];
+                char drain[64];
                 while (read(p.fd, drain, sizeof drain) > 0) {
                 }
             } else if (p.fd == m_ListenFd) {
                 AcceptConnection();
             } else if (p.fd == m_EnumFd) {
                 AnswerEnumeration();
-            } else {
-                auto c = std::find_if(m_Connections.begin(), m_Connections.end(),
-                                      [&](const Connection& k) { return k.fd == p.fd; });
-                if (c != m_Connections.end()) ReadConnection(*c);
+            } else if (Connection* c = Find(p.fd)) {
+                if (p.revents & POLLOUT) Flush(*c);
+                // Evicted while the thread waited: what it sent since is not heard.
+                if ((p.revents & (POLLIN | POLLHUP | POLLERR)) && !c->closing) ReadConnection(*c);
             }
         }
-        DWORD now = GetTickCount();
-        std::vector<int> late;
-        for (const Connection& c : m_Connections)
-            if (!c.joined && int(now - c.joinDeadline) >= 0) late.push_back(c.fd);
-        for (int fd : late) DropConnection(fd);
+        Housekeeping(GetTickCount());
     }
+}
+
+void DirectPlaySession::Housekeeping(DWORD now) {
+    Settings settings = CurrentSettings();
+    for (Connection& c : m_Connections) {
+        if (c.closing) {
+            if (c.output.empty() || Expired(now, c.deadline)) c.dead = true;
+            continue;
+        }
+        // The host gives a newcomer so long to join and then to create its player.
+        if (m_Role == Role::Host && (!c.joined || !HasPlayer(c.fd)) && Expired(now, c.deadline)) c.dead = true;
+        if (!c.joined || !m_KeepAlive) continue;
+        if (now - c.lastHeard >= settings.deadAfterMs) c.dead = true;
+        else if (now - c.lastSent >= settings.keepAliveMs) SendFrame(c, FRAME_KEEPALIVE, {});
+    }
+    std::vector<int> dead;
+    for (const Connection& c : m_Connections)
+        if (c.dead) dead.push_back(c.fd);
+    for (int fd : dead) DropConnection(fd);
 }
 
 void DirectPlaySession::AcceptConnection() {
-    int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    PrepareConnection(fd);
-    m_Connections.push_back(Connection{fd, {}, false, GetTickCount() + CurrentSettings().joinTimeoutMs});
+    int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    DWORD now = GetTickCount();
+    if (fd < 0) {
+        // Out of descriptors, say: the pending connection stays pending, and polling for it at
+        // once would only spin.
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) m_AcceptPausedUntil = now + kAcceptPauseMs;
+        return;
+    }
+    if (m_Connections.size() >= kMaxConnections) {
+        auto waiting = std::find_if(m_Connections.begin(), m_Connections.end(),
+                                    [](const Connection& c) { return !c.joined; });
+        if (waiting == m_Connections.end()) {
+            close(fd);
+            return;
+        }
+        DropConnection(waiting->fd);
+    }
+    Connection c;
+    c.fd = fd;
+    c.deadline = now + CurrentSettings().joinTimeoutMs;
+    c.lastHeard = c.lastSent = now;
+    m_Connections.push_back(std::move(c));
+}
+
+bool DirectPlaySession::MayReply(uint32_t sender, DWORD now) {
+    auto spend = [&](ReplyWindow& w, int limit) {
+        if (now - w.start >= 1000) w = {now, 0};
+        return w.count < limit;
+    };
+    if (!spend(m_AllReplies, kRepliesInAll)) return false;
+    if (!m_RepliesBySender.count(sender) && m_RepliesBySender.size() >= kMaxSenders) {
+        for (auto it = m_RepliesBySender.begin(); it != m_RepliesBySender.end();)
+            it = now - it->second.start >= 1000 ? m_RepliesBySender.erase(it) : std::next(it);
+        if (m_RepliesBySender.size() >= kMaxSenders) return false;
+    }
+    ReplyWindow& mine = m_RepliesBySender[sender];
+    if (!spend(mine, kRepliesPerSender)) return false;
+    ++mine.count;
+    ++m_AllReplies.count;
+    return true;
 }
 
 void DirectPlaySession::AnswerEnumeration() {
-    uint8_t request[64];
-    sockaddr_in source{};
-    socklen_t sourceSize = sizeof source;
-    ssize_t n = recvfrom(m_EnumFd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&source), &sourceSize);
-    if (n != ssize_t(kEnumRequestSize)) return;
-    WireReader r(request, size_t(n));
-    bool valid = r.U32() == kEnumRequestMagic;
-    GUID application = r.Guid();
-    uint32_t nonce = r.U32();
-    if (!valid || !r.AtEnd() || application != m_Desc.guidApplication) return;
-    DWORD now = GetTickCount();
-    if (now - m_ReplyWindowStart >= 1000) {
-        m_ReplyWindowStart = now;
-        m_RepliesInWindow = 0;
+    // A few datagrams a turn, so that a flood cannot keep the thread from its connections.
+    for (int i = 0; i < 64; ++i) {
+        uint8_t request[64];
+        sockaddr_in source{};
+        socklen_t sourceSize = sizeof source;
+        ssize_t n = recvfrom(m_EnumFd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&source), &sourceSize);
+        if (n < 0) return;
+        EnumRequest q;
+        if (!DecodeEnumRequest(request, size_t(n), &q) || q.application != m_Desc.guidApplication) continue;
+        if (!MayReply(source.sin_addr.s_addr, GetTickCount())) continue;
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&local), &localSize);
+        EnumReply a;
+        a.nonce = q.nonce;
+        a.instance = m_Desc.guidInstance;
+        a.application = m_Desc.guidApplication;
+        a.flags = m_Desc.dwFlags;
+        a.maxPlayers = m_Desc.dwMaxPlayers;
+        a.currentPlayers = DWORD(m_Players.size());
+        a.tcpPort = ntohs(local.sin_port);
+        a.name = m_SessionName;
+        a.user[0] = m_Desc.dwUser1;
+        a.user[1] = m_Desc.dwUser2;
+        a.user[2] = m_Desc.dwUser3;
+        a.user[3] = m_Desc.dwUser4;
+        std::vector<uint8_t> reply = EncodeEnumReply(a);
+        sendto(m_EnumFd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&source), sourceSize);
     }
-    if (++m_RepliesInWindow > kRepliesPerSecond) return;
-    sockaddr_in local{};
-    socklen_t localSize = sizeof local;
-    getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&local), &localSize);
-    WireWriter w;
-    w.U32(kEnumReplyMagic);
-    w.U32(nonce);
-    w.Guid(m_Desc.guidInstance);
-    w.Guid(m_Desc.guidApplication);
-    w.U32(m_Desc.dwFlags);
-    w.U32(m_Desc.dwMaxPlayers);
-    w.U32(DWORD(m_Players.size()));
-    w.U16(ntohs(local.sin_port));
-    w.Name(m_SessionName.c_str());
-    w.U32(m_Desc.dwUser1);
-    w.U32(m_Desc.dwUser2);
-    w.U32(m_Desc.dwUser3);
-    w.U32(m_Desc.dwUser4);
-    sendto(m_EnumFd, w.Data().data(), w.Data().size(), 0, reinterpret_cast<sockaddr*>(&source), sourceSize);
 }
 
 void DirectPlaySession::ReadConnection(Connection& c) {
-    int fd = c.fd;
     uint8_t chunk[4096];
-    ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n <= 0) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        DropConnection(fd);
+        c.dead = true;
         return;
     }
+    c.lastHeard = GetTickCount();
     c.input.insert(c.input.end(), chunk, chunk + n);
     size_t used = 0;
-    bool drop = false;
-    while (c.input.size() - used >= kFrameHeader) {
-        WireReader header(c.input.data() + used, kFrameHeader);
-        uint32_t length = header.U32();
-        uint8_t type = header.U8();
-        if (length > kMaxFrameBody) {
-            drop = true;
-            break;
+    for (;;) {
+        uint8_t type = 0;
+        size_t length = 0;
+        FrameCut cut = CutFrame(c.input.data() + used, c.input.size() - used, &type, &length);
+        if (cut == FrameCut::Incomplete) break;
+        if (cut == FrameCut::Malformed) {
+            c.dead = true;
+            return;
         }
-        if (c.input.size() - used - kFrameHeader < length) break;
-        WireReader body(c.input.data() + used + kFrameHeader, length);
+        const uint8_t* start = c.input.data() + used + kFrameHeader;
+        std::vector<uint8_t> body(start, start + length);
         used += kFrameHeader + length;
-        if (!HandleFrame(c, type, body)) {
-            drop = true;
-            break;
-        }
-        // Handling never drops a connection itself; this guards the buffer should that change.
-        auto again = std::find_if(m_Connections.begin(), m_Connections.end(),
-                                  [&](const Connection& k) { return k.fd == fd; });
-        if (again == m_Connections.end()) return;
-    }
-    if (drop) {
-        DropConnection(fd);
-        return;
+        // Handling never adds or removes connections: c stays where it is.
+        if (!HandleFrame(c, type, body)) c.dead = true;
+        if (c.dead || c.closing) return;
     }
     c.input.erase(c.input.begin(), c.input.begin() + long(used));
 }
 
-bool DirectPlaySession::HandleFrame(Connection& c, uint8_t type, WireReader& r) {
-    return m_Role == Role::Host ? HostFrame(c, type, r) : GuestFrame(type, r);
+bool DirectPlaySession::HandleFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body) {
+    if (type == FRAME_KEEPALIVE) return c.joined && body.empty();
+    return m_Role == Role::Host ? HostFrame(c, type, body) : GuestFrame(c, type, body);
 }
 
-bool DirectPlaySession::HostFrame(Connection& c, uint8_t type, WireReader& r) {
-    if (!c.joined) {
-        if (type != FRAME_JOIN) return false;
-        GUID instance = r.Guid();
-        if (!r.AtEnd()) return false;
-        if (instance != m_Desc.guidInstance || m_Players.size() >= m_Desc.dwMaxPlayers) {
-            SendFrame(c.fd, FRAME_JOIN_REFUSED, {});
-            return false;
-        }
-        c.joined = true;
-        WireWriter w;
-        w.Guid(m_Desc.guidInstance);
-        w.Guid(m_Desc.guidApplication);
-        w.U32(m_Desc.dwFlags);
-        w.U32(m_Desc.dwMaxPlayers);
-        w.Name(m_SessionName.c_str());
-        SendFrame(c.fd, FRAME_JOIN_OK, w.Data());
-        for (auto& [id, p] : m_Players) SendFrame(c.fd, FRAME_CREATE_PLAYER, PlayerFrame(id, p));
+bool DirectPlaySession::HostJoin(Connection& c, uint8_t type, const std::vector<uint8_t>& body) {
+    GUID instance;
+    if (type != FRAME_JOIN || !DecodeGuid(body, &instance)) return false;
+    if (instance != m_Desc.guidInstance || SlotsInUse(-1) >= m_Desc.dwMaxPlayers) {
+        SendFrame(c, FRAME_JOIN_REFUSED, {});
+        c.closing = true;
+        c.deadline = GetTickCount() + kClosingMs;
         return true;
     }
+    c.joined = true;
+    c.deadline = GetTickCount() + CurrentSettings().joinTimeoutMs;
+    SendFrame(c, FRAME_JOIN_OK,
+              EncodeSession({m_Desc.guidInstance, m_Desc.guidApplication, m_Desc.dwFlags, m_Desc.dwMaxPlayers,
+                             m_SessionName}));
+    for (auto& [id, p] : m_Players) SendFrame(c, FRAME_CREATE_PLAYER, EncodePlayer({0, id, p.names}));
+    return true;
+}
+
+bool DirectPlaySession::HostCreatePlayer(Connection& c, const std::vector<uint8_t>& body) {
+    PlayerFrame f;
+    if (!DecodePlayer(body, &f) || f.id != 0) return false;
+    Player p;
+    p.names = f.names;
+    p.fd = c.fd;
+    if (SlotsInUse(c.fd) >= m_Desc.dwMaxPlayers) {
+        SendFrame(c, FRAME_PLAYER_ID, EncodePlayerId({f.request, 0}));
+        return true;
+    }
+    DPID id = NewPlayerId();
+    SendFrame(c, FRAME_PLAYER_ID, EncodePlayerId({f.request, id}));
+    QueueCreated(id, p);
+    m_Players[id] = p;
+    BroadcastFrame(FRAME_CREATE_PLAYER, EncodePlayer({0, id, p.names}), c.fd);
+    return true;
+}
+
+bool DirectPlaySession::HostFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body) {
+    if (!c.joined) return HostJoin(c, type, body);
     switch (type) {
-    case FRAME_CREATE_PLAYER: {
-        DWORD request = r.U32();
-        Player p = ReadPlayer(r);
-        if (!r.AtEnd()) return false;
-        p.fd = c.fd;
-        WireWriter answer;
-        answer.U32(request);
-        if (m_Players.size() >= m_Desc.dwMaxPlayers) {
-            answer.U32(0);
-            SendFrame(c.fd, FRAME_PLAYER_ID, answer.Data());
-            return true;
-        }
-        DPID id = NewPlayerId();
-        answer.U32(id);
-        SendFrame(c.fd, FRAME_PLAYER_ID, answer.Data());
-        QueueCreated(id, p);
-        m_Players[id] = p;
-        BroadcastFrame(FRAME_CREATE_PLAYER, PlayerFrame(id, p), c.fd);
-        return true;
-    }
+    case FRAME_CREATE_PLAYER:
+        return HostCreatePlayer(c, body);
     case FRAME_DESTROY_PLAYER: {
-        DPID id = r.U32();
-        if (!r.AtEnd()) return false;
+        DPID id = 0;
+        if (!DecodeId(body, &id)) return false;
         auto it = m_Players.find(id);
         if (it == m_Players.end() || it->second.fd != c.fd) return false;
         RemovePlayer(id, true);
         return true;
     }
     case FRAME_DATA: {
-        DPID from = r.U32();
-        DPID to = r.U32();
-        std::vector<uint8_t> payload = r.Rest();
-        auto it = m_Players.find(from);
-        if (!r.ok() || it == m_Players.end() || it->second.fd != c.fd) return false;
-        Deliver(from, to, payload, c.fd);
-        return true;
+        DataFrame f;
+        if (!DecodeData(body, &f)) return false;
+        auto it = m_Players.find(f.from);
+        if (it == m_Players.end() || it->second.fd != c.fd) return false;
+        return Deliver(f.from, f.to, f.payload, c.fd);
     }
     default:
         return false;
     }
 }
 
-bool DirectPlaySession::GuestFrame(uint8_t type, WireReader& r) {
+bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body) {
     switch (type) {
     case FRAME_CREATE_PLAYER: {
-        r.U32();
-        DPID id = r.U32();
-        Player p = ReadPlayer(r);
-        if (!r.AtEnd() || !ValidId(id) || m_Players.count(id)) return false;
-        p.fd = m_Connections[0].fd;
-        QueueCreated(id, p);
-        m_Players[id] = p;
+        PlayerFrame f;
+        if (!DecodePlayer(body, &f) || !ValidId(f.id) || m_Players.count(f.id)) return false;
+        Player p;
+        p.names = f.names;
+        p.fd = c.fd;
+        QueueCreated(f.id, p);
+        m_Players[f.id] = p;
         return true;
     }
     case FRAME_PLAYER_ID: {
-        DWORD request = r.U32();
-        DPID id = r.U32();
-        if (!r.AtEnd() || (id != 0 && (!ValidId(id) || m_Players.count(id)))) return false;
-        auto it = m_Pending.find(request);
+        PlayerIdFrame f;
+        if (!DecodePlayerId(body, &f) || (f.id != 0 && (!ValidId(f.id) || m_Players.count(f.id)))) return false;
+        auto it = m_Pending.find(f.request);
         if (it == m_Pending.end() || it->second.answered) return false;
         it->second.answered = true;
-        it->second.id = id;
+        it->second.id = f.id;
         // The player exists before any frame behind this one is read, so messages to it are kept.
-        if (id) m_Players[id] = it->second.player;
+        if (f.id) m_Players[f.id] = it->second.player;
         m_Answer.notify_all();
         return true;
     }
     case FRAME_DESTROY_PLAYER: {
-        DPID id = r.U32();
-        if (!r.AtEnd()) return false;
+        DPID id = 0;
+        if (!DecodeId(body, &id)) return false;
+        // Our own player removed by the host: we were sent away, and the host hangs up next.
+        if (IsLocal(id)) QueueSessionLost();
         RemovePlayer(id, false);
         return true;
     }
     case FRAME_DATA: {
-        DPID from = r.U32();
-        DPID to = r.U32();
-        std::vector<uint8_t> payload = r.Rest();
-        auto it = m_Players.find(from);
-        if (!r.ok() || it == m_Players.end() || it->second.fd < 0) return false;
-        if (to != DPID_ALLPLAYERS && !IsLocal(to)) return true;
-        Deliver(from, to, payload, it->second.fd);
-        return true;
+        DataFrame f;
+        if (!DecodeData(body, &f)) return false;
+        auto it = m_Players.find(f.from);
+        if (it == m_Players.end() || it->second.fd < 0) return false;
+        if (f.to != DPID_ALLPLAYERS && !IsLocal(f.to)) return true;
+        return Deliver(f.from, f.to, f.payload, c.fd);
     }
     default:
         return false;
@@ -813,8 +946,7 @@ void DirectPlaySession::DropConnection(int fd) {
         if (p.fd == fd) gone.push_back(id);
     if (m_Role == Role::Guest) {
         for (DPID id : gone) m_Players.erase(id);
-        QueueSystem(DPSYS_SESSIONLOST, 0);
-        m_Answer.notify_all();
+        QueueSessionLost();
         return;
     }
     for (DPID id : gone) RemovePlayer(id, true);

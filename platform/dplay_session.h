@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <netinet/in.h>
+#include <poll.h>
 
 #include "platform/dplay.h"
 #include "platform/dplay_address.h"
@@ -46,18 +47,20 @@ private:
     enum class Role { None, Host, Guest };
 
     struct Player {
-        std::string shortName;
-        std::string longName;
-        bool hasLongName = false;
-        DWORD nameFlags = 0;
+        PlayerNames names;
         int fd = -1;  // the connection it came on; -1 for a local player
         HANDLE event = nullptr;
     };
     struct Connection {
         int fd = -1;
         std::vector<uint8_t> input;
+        std::vector<uint8_t> output;  // queued, not yet taken by the socket
         bool joined = false;
-        DWORD joinDeadline = 0;
+        bool closing = false;  // evicted: what is queued goes out, nothing more is read
+        bool dead = false;     // dropped by the network thread at its next turn
+        DWORD deadline = 0;    // to join, then to create a player; to finish closing
+        DWORD lastHeard = 0;
+        DWORD lastSent = 0;
     };
     struct Queued {
         DPID from = 0;
@@ -77,30 +80,44 @@ private:
         DPID id = 0;
         bool answered = false;
     };
-
-    // A player's flags and names as they travel.
-    static void WritePlayer(WireWriter& w, const Player& p);
-    static Player ReadPlayer(WireReader& r);
+    struct ReplyWindow {
+        DWORD start = 0;
+        int count = 0;
+    };
 
     // Everything below runs with m_Lock held.
     void ThreadMain();
+    std::vector<pollfd> PollList(DWORD now) const;
+    void Housekeeping(DWORD now);
     void ReadConnection(Connection& c);
-    bool HandleFrame(Connection& c, uint8_t type, WireReader& r);
-    bool HostFrame(Connection& c, uint8_t type, WireReader& r);
-    bool GuestFrame(uint8_t type, WireReader& r);
+    bool HandleFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body);
+    bool HostFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body);
+    bool GuestFrame(Connection& c, uint8_t type, const std::vector<uint8_t>& body);
+    bool HostJoin(Connection& c, uint8_t type, const std::vector<uint8_t>& body);
+    bool HostCreatePlayer(Connection& c, const std::vector<uint8_t>& body);
     void AnswerEnumeration();
+    bool MayReply(uint32_t sender, DWORD now);
     void AcceptConnection();
     void DropConnection(int fd);
+    void Evict(int fd);
+    Connection* Find(int fd);
+    size_t SlotsInUse(int exceptFd) const;
+    bool HasPlayer(int fd) const;
+    void SendFrame(Connection& c, FrameType type, const std::vector<uint8_t>& body);
     void SendFrame(int fd, FrameType type, const std::vector<uint8_t>& body);
     void BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd);
-    std::vector<uint8_t> PlayerFrame(DPID id, const Player& p) const;
+    void Flush(Connection& c);
+    void FlushBeforeClose(DWORD waitMs);
+    void Wake();
     void QueueCreated(DPID id, const Player& p);
     void QueueSystem(DWORD type, DPID about);
-    void QueueFor(DPID to, Queued q);
-    void Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd);
+    void QueueSessionLost();
+    bool QueueFor(DPID to, Queued q, bool mayRefuse);
+    bool Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd);
     void RemovePlayer(DPID id, bool tellOthers);
     DPID NewPlayerId();
     bool IsLocal(DPID id) const;
+    void CloseSockets();
 
     std::atomic<ULONG> m_Refs{1};
     std::mutex m_Lock;
@@ -110,8 +127,11 @@ private:
     Role m_Role = Role::None;
     DPSESSIONDESC2 m_Desc{};
     std::string m_SessionName;
+    bool m_KeepAlive = false;
+    bool m_SessionLost = false;
     std::map<DPID, Player> m_Players;
     std::deque<Queued> m_Queue;
+    size_t m_QueuedBytes = 0;
     std::map<std::string, KnownSession> m_Known;  // by the instance GUID's bytes
     std::map<DWORD, PendingPlayer> m_Pending;     // guest: CreatePlayer requests by number
     DWORD m_NextRequest = 1;
@@ -122,8 +142,9 @@ private:
     std::vector<Connection> m_Connections;  // host: every guest; guest: the host
     bool m_Stop = false;
     std::thread m_Thread;
-    DWORD m_ReplyWindowStart = 0;
-    int m_RepliesInWindow = 0;
+    DWORD m_AcceptPausedUntil = 0;
+    ReplyWindow m_AllReplies;
+    std::map<uint32_t, ReplyWindow> m_RepliesBySender;  // by IPv4 address
 };
 
 }  // namespace dplay

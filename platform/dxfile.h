@@ -74,8 +74,9 @@ struct IDirectXFile : public IUnknown {
     // (the block is copied); other options fail with DXFILEERR_BADVALUE.
     virtual HRESULT CreateEnumObject(LPVOID pvSource, DXFILELOADOPTIONS dwLoadOptions,
                                      IDirectXFileEnumObject** ppEnumObj) = 0;
-    // A text `.x` block of template declarations. The standard templates are known already;
-    // a declaration of a known name takes its layout and keeps the known type id.
+    // A text `.x` block of template declarations. The standard templates are known already; a
+    // declaration of a known name with the same layout keeps the known type id, one with another
+    // layout has its own declared id. A declaration of another layout under a known id is refused.
     virtual HRESULT RegisterTemplates(LPVOID pvData, DWORD cbSize) = 0;
 };
 

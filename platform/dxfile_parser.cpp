@@ -67,17 +67,40 @@ std::shared_ptr<const XTemplate> XTemplateSet::Find(const std::string& name) con
     return nullptr;
 }
 
-void XTemplateSet::Add(std::shared_ptr<XTemplate> t) {
-    for (auto& known : templates_) {
-        if (known->name == t->name) {
-            // Files repeat the standard declarations under their own ids: the type stays the one
-            // callers compare with, the layout is the file's.
-            t->guid = known->guid;
-            known = std::move(t);
-            return;
+namespace {
+
+// The same packed data: member by member the same primitive or the same layout, the same array
+// sizes. Member names do not change the data.
+bool SameLayout(const XTemplate& a, const XTemplate& b) {
+    if (a.members.size() != b.members.size()) return false;
+    for (size_t i = 0; i < a.members.size(); ++i) {
+        const XMember& x = a.members[i];
+        const XMember& y = b.members[i];
+        if (x.prim != y.prim || x.dims.size() != y.dims.size()) return false;
+        if (x.prim == XPrim::Template && x.tmpl != y.tmpl && !SameLayout(*x.tmpl, *y.tmpl)) return false;
+        for (size_t d = 0; d < x.dims.size(); ++d) {
+            if (x.dims[d].fixed != y.dims[d].fixed || x.dims[d].member != y.dims[d].member) return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool XTemplateSet::Add(std::shared_ptr<XTemplate> t) {
+    // Readers take an object's member types from its type id: an id stands for one layout.
+    for (const auto& known : templates_) {
+        if (t->guid != GUID_NULL && known->guid == t->guid && !SameLayout(*known, *t)) return false;
+    }
+    for (auto& known : templates_) {
+        if (known->name != t->name) continue;
+        // Files repeat the standard declarations under their own ids: the same layout keeps the
+        // known template and its id; another layout is a template of its own, under the file's id.
+        if (!SameLayout(*known, *t)) known = std::move(t);
+        return true;
+    }
     templates_.push_back(std::move(t));
+    return true;
 }
 
 XTextReader::XTextReader(const char* data, size_t size, XTemplateSet& templates)
@@ -233,8 +256,7 @@ HRESULT XTextReader::ReadTemplate() {
         HRESULT hr = ReadMember(*t);
         if (hr < 0) return hr;
     }
-    templates_.Add(std::move(t));
-    return S_OK;
+    return templates_.Add(std::move(t)) ? S_OK : DXFILEERR_BADFILE;
 }
 
 HRESULT XTextReader::ReadMember(XTemplate& t) {

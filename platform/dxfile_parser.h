@@ -33,12 +33,15 @@ struct XTemplate {
     bool HasData() const;
 };
 
-// The templates known to one file object or enumeration. A later declaration of a known name
-// replaces its layout and keeps its type id.
+// The templates known to one file object or enumeration. Readers of the data take its members'
+// types from the type id, so an id stands for one layout: a later declaration of a known name with
+// the same layout keeps the known template and id, one with another layout replaces the name
+// under its own declared id.
 class XTemplateSet {
 public:
     std::shared_ptr<const XTemplate> Find(const std::string& name) const;
-    void Add(std::shared_ptr<XTemplate> t);
+    // False, adding nothing, for a declaration whose id a template of another layout has.
+    bool Add(std::shared_ptr<XTemplate> t);
 
 private:
     std::vector<std::shared_ptr<const XTemplate>> templates_;

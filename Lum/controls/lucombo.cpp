@@ -75,7 +75,7 @@ void LUCombo::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
     const float x = float(m_Rect.left + std::abs(m_Rect.right - m_Rect.left) / 2 + dx);
     const float y = float(m_Rect.top + std::abs(m_Rect.bottom - m_Rect.top) / 2 + dy) -
                     0.004f * float(host->PermilleToPixelsY(1000));
-    host->DrawTextScaled(0.7f, 0.7f, device, x, y, text.c_str(), 0xFFFF0000u, 0x11, 1);
+    host->DrawTextScaled(0.7f, 0.7f, device, x, y, text.c_str(), kTextColour, 0x11, 1);
 }
 
 HRESULT LUCombo::Create(IDirect3DDevice3* device) {

@@ -12,6 +12,9 @@ class LUButton;
 class LUCombo : public LUContainer {
 public:
     enum { ID_PREVIOUS = 17, ID_NEXT = 18 };
+    // Pure red reaches at most 4 : 1 even on white, and the selector's bar is shared with the
+    // button frames, whose dark green captions need it light: the red is darkened just enough.
+    static constexpr D3DCOLOR kTextColour = 0xFFCB0000u;
 
     LUCombo(int32_t id, const RECT& rect, LUObject* parent);
     ~LUCombo() override;

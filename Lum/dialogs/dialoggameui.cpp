@@ -1,6 +1,5 @@
 #include "Lum/dialogs/dialoggameui.h"
 
-#include <algorithm>
 #include <string>
 
 #include "Lum/controls/lubutton.h"
@@ -299,9 +298,7 @@ void LUDialogGameUI::DrawSand(IDirect3DDevice3* device) {
     alphaOp.Set(D3DTOP_SELECTARG1);
     alphaArg.Set(D3DTA_TEXTURE);
     device->SetTexture(0, sand);
-    D3DTLVERTEX strip[4];
-    std::copy(m_aSand, m_aSand + 4, strip);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip, 4, D3DDP_WAIT);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, m_aSand, 4, D3DDP_WAIT);
     device->SetTexture(0, nullptr);
 }
 

@@ -159,10 +159,10 @@ TEST(DxFile, NameBufferTooSmallFails) {
 
 TEST(DxFile, FileTemplatesAreUsedAndRedeclaredNamesKeepTheirIds) {
     Enumeration e(std::string(kHeader) +
-                  "template Mesh { <01234567-89AB-CDEF-0123-456789ABCDEF> DWORD other; }\n"
+                  "template Vector { <01234567-89AB-CDEF-0123-456789ABCDEF> FLOAT a; FLOAT b; FLOAT c; }\n"
                   "template Pair { <11111111-2222-3333-4444-555555555555> WORD a; array SWORD b[2]; }\n"
                   "Pair { 7; -3, 4; }\n"
-                  "Mesh { 5; }\n");
+                  "Vector { 1.0; 2.0; 3.0; }\n");
     std::vector<IDirectXFileData*> objs;
     ASSERT_EQ(e.ReadAll(objs), DXFILEERR_NOMOREOBJECTS);
     ASSERT_EQ(objs.size(), 2u);
@@ -173,13 +173,54 @@ TEST(DxFile, FileTemplatesAreUsedAndRedeclaredNamesKeepTheirIds) {
     int16_t b0;
     std::memcpy(&b0, static_cast<BYTE*>(data) + 2, 2);
     EXPECT_EQ(b0, -3);
-    // The redeclared Mesh has the file's layout and the standard type id.
+    // Vector declared again with its own layout under the file's id keeps the standard type id.
     const GUID* type = nullptr;
     objs[1]->GetType(&type);
-    EXPECT_EQ(*type, TID_D3DRMMesh);
+    EXPECT_EQ(*type, TID_D3DRMVector);
     ASSERT_EQ(objs[1]->GetData(nullptr, &size, &data), S_OK);
-    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(size, 12u);
     ReleaseAll(objs);
+}
+
+// Readers take a standard object's member types from its type id, so an id stands for one layout:
+// a known name declared with another layout is a type of its own, and a known id claimed for
+// another layout refuses the file at the declaration.
+TEST(DxFile, KnownTypeIdsKeepTheirLayout) {
+    const char* kTextureId = "<5C8E7A0B-31B4-4D62-9B0E-4272696E6558>";  // this layer's TextureFilename
+    struct Case {
+        const char* what;
+        std::string declaration;
+        std::string object;
+        const GUID* standard;
+        bool standardType;  // the object carries the standard id
+        HRESULT end;
+    };
+    const Case cases[] = {
+        {"name, other member types", "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> DWORD lo; DWORD hi; }",
+         "TextureFilename { 305419896; 4660; }", &TID_D3DRMTextureFilename, false, DXFILEERR_NOMOREOBJECTS},
+        {"name, extra member", "template Vector { <00000000-0000-0000-0000-000000000001> FLOAT x; FLOAT y; FLOAT z; FLOAT w; }",
+         "Vector { 1.0; 2.0; 3.0; 4.0; }", &TID_D3DRMVector, false, DXFILEERR_NOMOREOBJECTS},
+        {"name, other array size", "template Matrix4x4 { <00000000-0000-0000-0000-000000000002> array FLOAT m[2]; }",
+         "Matrix4x4 { 1.0, 2.0; }", &TID_D3DRMMatrix4x4, false, DXFILEERR_NOMOREOBJECTS},
+        {"name, same layout", "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> CSTRING name; }",
+         "TextureFilename { \"a.dds\"; }", &TID_D3DRMTextureFilename, true, DXFILEERR_NOMOREOBJECTS},
+        {"known id, same layout", std::string("template Name { ") + kTextureId + " STRING file; }",
+         "Name { \"a.dds\"; }", &TID_D3DRMTextureFilename, true, DXFILEERR_NOMOREOBJECTS},
+        {"known id, other layout", std::string("template Name { ") + kTextureId + " DWORD lo; DWORD hi; }",
+         "Name { 1; 2; }", &TID_D3DRMTextureFilename, false, DXFILEERR_BADFILE},
+    };
+    for (const Case& c : cases) {
+        Enumeration e(std::string(kHeader) + "Header { 1; 0; 1; }\n" + c.declaration + "\n" + c.object + "\n");
+        std::vector<IDirectXFileData*> objs;
+        EXPECT_EQ(e.ReadAll(objs), c.end) << c.what;
+        ASSERT_EQ(objs.size(), c.end == DXFILEERR_BADFILE ? 1u : 2u) << c.what;
+        if (objs.size() == 2) {
+            const GUID* type = nullptr;
+            ASSERT_EQ(objs[1]->GetType(&type), S_OK);
+            EXPECT_EQ(*type == *c.standard, c.standardType) << c.what;
+        }
+        ReleaseAll(objs);
+    }
 }
 
 TEST(DxFile, RegisteredTextTemplatesApplyToLaterFiles) {

@@ -13,6 +13,7 @@
 #include "TestDevice.h"
 #include "framework/CTexManager6.h"
 #include "framework/PixelFormat.h"
+#include "framework/TextureFileCheck.h"
 #include "platform/gfx_testing.h"
 
 namespace {
@@ -287,3 +288,113 @@ TEST_F(TexManagerTest, ReloadRefillsTheSameSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+void Patch32(std::vector<uint8_t>& file, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t Grey(int, int, int) { return 0xFF808080u; }
+
+// A baseline frame header of the given size after the start-of-image marker.
+std::vector<uint8_t> JpegFrame(uint16_t width, uint16_t height, uint8_t marker = 0xC0, uint8_t components = 3) {
+    std::vector<uint8_t> f = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, marker, 0x00, uint8_t(8 + 3 * components),
+                              8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), components};
+    for (uint8_t c = 0; c < components; ++c) f.insert(f.end(), {uint8_t(c + 1), 0x11, 0x00});
+    // One scan whose data holds a stuffed 0xFF and a restart marker.
+    f.insert(f.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56});
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+// The frame with `segment` put before its end marker.
+std::vector<uint8_t> JpegBeforeEnd(std::vector<uint8_t> segment) {
+    std::vector<uint8_t> f = JpegFrame(16, 16);
+    f.insert(f.end() - 2, segment.begin(), segment.end());
+    return f;
+}
+
+}  // namespace
+
+// Before the image library sees a byte, the manager checks what the game ships: uncompressed 32-bit
+// DDS whose header agrees with the file, and JPEG of a sane size, each under a name that fits.
+TEST(TextureFileCheck, WhatTheGameShipsPassesAndTheRestIsRefused) {
+    const auto dds = fixtures::MakeDds(8, 4, 3, true, Grey);
+    auto patched = [&](size_t at, uint32_t value) {
+        auto f = dds;
+        Patch32(f, at, value);
+        return f;
+    };
+    auto cut = [&](size_t bytes) { return std::vector<uint8_t>(dds.begin(), dds.end() - long(bytes)); };
+    std::vector<uint8_t> jpegCut = JpegFrame(16, 16);
+    jpegCut.resize(12);
+    std::vector<uint8_t> jpegOpen = JpegFrame(16, 16);
+    jpegOpen.resize(jpegOpen.size() - 2);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<uint8_t> file;
+        bool accepted;
+        TextureFileType type;
+    };
+    const Case cases[] = {
+        {"shipped DDS with mips", "menu\\bg.dds", dds, true, TextureFileType::Dds},
+        {"DDS without alpha, upper-case name", "A.DDS", fixtures::MakeDds(4, 4, 1, false, Grey), true,
+         TextureFileType::Dds},
+        {"DDS under a bare name", "panel", dds, true, TextureFileType::Dds},
+        {"DDS named .jpg", "sky.jpg", dds, false, TextureFileType::Dds},
+        {"JPEG frame", "sky.jpg", JpegFrame(256, 128), true, TextureFileType::Jpeg},
+        {"JPEG named .dds", "bg.dds", JpegFrame(256, 128), false, TextureFileType::Jpeg},
+        {"JPEG wider than the cap", "sky.jpg", JpegFrame(kMaxTextureSide + 1, 16), false, TextureFileType::Jpeg},
+        {"JPEG of no height", "sky.jpg", JpegFrame(16, 0), false, TextureFileType::Jpeg},
+        {"JPEG arithmetic coded", "sky.jpg", JpegFrame(16, 16, 0xC9), false, TextureFileType::Jpeg},
+        {"JPEG of two components", "sky.jpg", JpegFrame(16, 16, 0xC0, 2), false, TextureFileType::Jpeg},
+        {"JPEG segment past the end", "sky.jpg", jpegCut, false, TextureFileType::Jpeg},
+        {"JPEG comment after the scan", "sky.jpg", JpegBeforeEnd({0xFF, 0xFE, 0x00, 0x04, 'h', 'i'}), true,
+         TextureFileType::Jpeg},
+        {"JPEG segment after the scan past the end", "sky.jpg", JpegBeforeEnd({0xFF, 0xE0, 0xB8, 0x00, 1, 2}), false,
+         TextureFileType::Jpeg},
+        {"JPEG without its end marker", "sky.jpg", jpegOpen, false, TextureFileType::Jpeg},
+        {"another format", "icon.dds", {'i', 'c', 'n', 's', 0, 0, 0, 16, 'i', 'c', 'n', 'V', 0, 0, 0, 8}, false,
+         TextureFileType::Dds},
+        {"header size", "a.dds", patched(4, 0), false, TextureFileType::Dds},
+        {"header flags", "a.dds", patched(8, 0x1000), false, TextureFileType::Dds},
+        {"height zero", "a.dds", patched(12, 0), false, TextureFileType::Dds},
+        {"width past the cap", "a.dds", patched(16, kMaxTextureSide * 2), false, TextureFileType::Dds},
+        {"pitch of another width", "a.dds", patched(20, 16), false, TextureFileType::Dds},
+        {"linear size", "a.dds", patched(8, 0x81007), false, TextureFileType::Dds},
+        {"volume depth", "a.dds", patched(24, 4096), false, TextureFileType::Dds},
+        {"mips past a full chain", "a.dds", patched(28, 5), false, TextureFileType::Dds},
+        {"pixel format size", "a.dds", patched(76, 0), false, TextureFileType::Dds},
+        {"compressed", "a.dds", patched(80, 0x4), false, TextureFileType::Dds},
+        {"16 bits", "a.dds", patched(88, 16), false, TextureFileType::Dds},
+        {"other channel order", "a.dds", patched(92, 0xFF), false, TextureFileType::Dds},
+        {"cube map", "a.dds", patched(112, 0xFE00), false, TextureFileType::Dds},
+        {"last level one byte short", "a.dds", cut(1), false, TextureFileType::Dds},
+        {"header only", "a.dds", std::vector<uint8_t>(dds.begin(), dds.begin() + 100), false, TextureFileType::Dds},
+    };
+    for (const Case& c : cases) {
+        TextureFileType type = TextureFileType::Jpeg;
+        std::string error;
+        EXPECT_EQ(CheckTextureFile(c.name, c.file.data(), c.file.size(), type, error), c.accepted) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(type, c.type) << c.what;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+}
+
+// A refused file makes no record; the manager goes on loading the next one.
+TEST_F(TexManagerTest, RefusedFilesMakeNoRecord) {
+    auto cube = fixtures::MakeDds(4, 4, 1, true, TopRed);
+    Patch32(cube, 112, 0xFE00);
+    EXPECT_EQ(Load("cube.dds", cube, 200, TEXFLAG_MIPMAP), nullptr);
+    EXPECT_EQ(Load("bg.jpg", fixtures::MakeDds(4, 4, 1, true, TopRed), 200), nullptr);
+    EXPECT_EQ(manager.Find("cube.dds"), nullptr);
+    EXPECT_EQ(manager.Find("bg.jpg"), nullptr);
+    TexRecord* r = Load("ok.dds", fixtures::MakeDds(4, 4, 1, true, TopRed), 200);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->width, 4u);
+}

@@ -68,6 +68,24 @@ TEST(XFileLoader, NormalsOfAnotherCountAreComputedAndTextureCoordinatesTaken) {
     delete root;
 }
 
+// A file that gives TextureFilename a layout of two numbers once had them taken as the name's
+// address; its material now has no texture name and the mesh loads.
+TEST(XFileLoader, TextureNameTemplateOfAnotherLayoutGivesNoName) {
+    const std::string text = std::string("xof 0303txt 0032\n") +
+        "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> DWORD lo; DWORD hi; }\n"
+        "Mesh Hull { 3; 0.0; 0.0; 0.0;, 1.0; 0.0; 0.0;, 0.0; 1.0; 0.0;; 1; 3; 0, 1, 2;;\n"
+        "  MeshMaterialList { 1; 1; 0;; Material { 0.5; 0.5; 0.5; 1.0;; 2.0; 0.0; 0.0; 0.0;; 0.0; 0.0; 0.0;;\n"
+        "    TextureFilename { 305419896; 4660; } } } }\n";
+    CD3DFileFrame* root = LoadXFileFromMemory(text.data(), DWORD(text.size()));
+    ASSERT_NE(root, nullptr);
+    CD3DFileMesh* mesh = FirstMesh(root);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->TextureName(), "");
+    EXPECT_FLOAT_EQ(mesh->m_mtrl.power, 2.0f);  // the material itself is still read
+    EXPECT_EQ(Indices(mesh), (std::vector<WORD>{0, 1, 2}));
+    delete root;
+}
+
 TEST(XFileLoader, TransformOfTheWrongSizeLeavesTheIdentity) {
     CD3DFileFrame* root = LoadFixture("bad_matrix.x");
     ASSERT_NE(root, nullptr);

@@ -1,5 +1,8 @@
 #include "GameHarness.h"
 
+#include "Lum/lucontainer.h"
+#include "Lum/ludialog.h"
+#include "Lum/lusystem.h"
 #include "game/TextureTable.h"
 #include "platform/gfx_testing.h"
 
@@ -12,6 +15,19 @@ int GameHarness::Play(std::vector<Step> steps)
     m_nStepFrames = 0;
     m_strFailed.clear();
     return Run(GetModuleHandleA(nullptr));
+}
+
+int GameHarness::CurrentDialog() const
+{
+    const LUDialog* dialog = m_pLUSystem ? dynamic_cast<const LUDialog*>(m_pLUSystem->GetCurrent()) : nullptr;
+    return dialog ? dialog->m_nDialogId : -1;
+}
+
+bool GameHarness::DialogSettled(int id) const
+{
+    const LUContainer* current = m_pLUSystem ? m_pLUSystem->GetCurrent() : nullptr;
+    return CurrentDialog() == id && current->GetSlideX() == 0.0f && current->GetSlideY() == 0.0f &&
+        current->GetShown() == 1;
 }
 
 void GameHarness::Post(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessageA(m_hWnd, msg, wParam, lParam); }

@@ -27,6 +27,14 @@ public:
     int Play(std::vector<Step> steps);
     // The step that did not happen in time, or empty.
     const std::string& FailedStep() const { return m_strFailed; }
+    // The index of the step running when the game ended (the count of steps once all ran).
+    size_t StepReached() const { return m_nStep < m_Steps.size() ? m_nStep : m_Steps.size(); }
+
+    // ---- The menus ----
+    // The id of the dialog shown, or -1.
+    int CurrentDialog() const;
+    // That dialog is shown and has slid into its place.
+    bool DialogSettled(int id) const;
 
     // ---- Input, posted to the window ----
     void Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

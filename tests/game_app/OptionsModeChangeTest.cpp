@@ -14,6 +14,8 @@
 #include "GameHarness.h"
 #include "Lum/controls/lubutton.h"
 #include "Lum/controls/lucombo.h"
+#include "Lum/controls/lumusicslider.h"
+#include "Lum/controls/lustatic.h"
 #include "Lum/dialogs/dialogoptions.h"
 #include "Lum/dialogs/dialogpaper.h"
 #include "Lum/lufont.h"
@@ -185,6 +187,52 @@ TEST(OptionsModeChange, ABattlePausedBehindTheMenuPlaysOnAfterAChange) {
                          return true;
                      }});
     steps.push_back({"plays on", [&](GameHarness& g) { return g.frames > resumed + 40 && g_pBattle == battle; }});
+    ASSERT_EQ(game.Play(steps), 0);
+    EXPECT_EQ(game.FailedStep(), "");
+}
+
+TEST(OptionsModeChange, AnApplyOfAVolumeAloneKeepsTheScreenAndTheDevice) {
+    GameFolder folder("options_volume_only");
+    folder.CopySettings();
+    folder.LinkArchive();
+    GameHarness game(folder.Path());
+    size_t mark = 0;
+    int applied = 0;
+    std::vector<GameHarness::Step> steps = {
+        {"main menu", [](GameHarness& g) { return Settled(g, DLG_MAINMENU) && ClickWheel(g, 5); }},
+        {"drag the music down", [](GameHarness& g) {
+             if (!Settled(g, DLG_OPTIONS)) return false;
+             const RECT thumb = Options(g)->GetMusicSlider()->GetThumb()->GetRect();
+             g.LeftDown(thumb.left + 2, thumb.top + 2);
+             g.MoveTo(thumb.left - 60, thumb.top + 2);
+             g.LeftUp(thumb.left - 60, thumb.top + 2);
+             return true;
+         }},
+        {"Apply", [&](GameHarness& g) {
+             if (!Options(g)->GetApplyButton()->IsEnabled()) return false;
+             mark = g.Mark();
+             ClickCentre(g, Options(g)->GetApplyButton());
+             return true;
+         }},
+        {"applied", [&](GameHarness& g) {
+             if (Options(g)->GetApplyButton()->IsEnabled()) return false;
+             applied = g.frames;
+             return true;
+         }},
+        {"frames after", [&](GameHarness& g) {
+             if (g.frames < applied + 10) return false;
+             EXPECT_EQ(CurrentId(g), DLG_OPTIONS) << "the same mode: no new device, the screen stays";
+             EXPECT_FALSE(g.m_pLUSystem->IsVideoModeChangeRequested());
+             for (const std::string& event : g.EventsSince(mark)) EXPECT_NE(event, "DeleteDeviceObjects");
+             EXPECT_NE(SettingsIn(folder).find("<musicvolume value=\"" +
+                                               std::to_string(Options(g)->GetMusicSlider()->GetValue()) + "\" />"),
+                       std::string::npos)
+                 << SettingsIn(folder);
+             EXPECT_LT(Options(g)->GetMusicSlider()->GetValue(), 800) << "below the shipped volume";
+             EXPECT_EQ(g.GetGameSettings().GetMusicVolume(), Options(g)->GetMusicSlider()->GetValue());
+             return true;
+         }},
+    };
     ASSERT_EQ(game.Play(steps), 0);
     EXPECT_EQ(game.FailedStep(), "");
 }

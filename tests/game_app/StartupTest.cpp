@@ -57,7 +57,7 @@ TEST(GameStartup, FailureTable)
                 f.CopySettings();
                 f.LinkLooseResources("", texture);
             },
-            "", 0, true, true},
+            "WARNING: texture " + TextureTable::Entries()[40].name + " refused", 0, true, true},
         {"mode id out of range",
             [](GameFolder& f) {
                 f.WriteSettings(99);
@@ -92,7 +92,7 @@ TEST(GameStartup, FailureTable)
         if (!c.line.empty())
             EXPECT_NE(log.find(c.line), std::string::npos) << log;
         else
-            EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+            EXPECT_EQ(log, "") << "a clean start says nothing";
         EXPECT_EQ(Contains(game.events, "InitDeviceObjects"), c.window);
         EXPECT_EQ(game.frames > 0, c.frames) << game.frames;
         EXPECT_TRUE(Contains(game.events, "FinalCleanup"));

@@ -1,5 +1,6 @@
 // A Direct3D device that draws nothing: it keeps every state set on it, answers gets from them, and
-// records the draws with the world matrix, the stage-0 texture and the first vertex colour in force.
+// records the draws with the world matrix, the stage-0 texture, the first vertex colour in force and
+// a copy of the vertices; indexed draws also keep the stage states and the stage-1 texture.
 #pragma once
 
 #include <map>
@@ -18,7 +19,25 @@ public:
         IDirect3DTexture2* texture;
         DWORD firstColour;  // for vertices of position, colour and one texture coordinate
         std::map<int, DWORD> renderStates;
+        bool indexed = false;
+        DWORD indexCount = 0;
+        IDirect3DTexture2* texture1 = nullptr;
+        std::map<std::pair<DWORD, int>, DWORD> stageStates;
+        std::vector<uint8_t> vertexBytes;  // count vertices of the format's size, as drawn
+
+        // Vertex i as a struct of the drawn format.
+        template <class Vertex>
+        const Vertex& At(DWORD i) const { return reinterpret_cast<const Vertex*>(vertexBytes.data())[i]; }
     };
+
+    // The bytes of one vertex of a flexible format made of the parts the game uses.
+    static DWORD VertexSize(DWORD fvf) {
+        DWORD size = (fvf & D3DFVF_XYZRHW) == D3DFVF_XYZRHW ? 16 : (fvf & D3DFVF_XYZ) ? 12 : 0;
+        if (fvf & D3DFVF_NORMAL) size += 12;
+        if (fvf & D3DFVF_DIFFUSE) size += 4;
+        if (fvf & D3DFVF_SPECULAR) size += 4;
+        return size + 8 * ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+    }
 
     HRESULT QueryInterface(REFIID, void**) override { return E_FAIL; }
     ULONG AddRef() override { return 1; }
@@ -53,6 +72,8 @@ public:
         DWORD colour = 0;
         if (fvf == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1)) colour = static_cast<const DWORD*>(vertices)[3];
         draws.push_back(Draw{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], colour, renderStates});
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        draws.back().vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
         return S_OK;
     }
     HRESULT GetTexture(DWORD stage, IDirect3DTexture2** t) override {
@@ -91,7 +112,18 @@ public:
     HRESULT Index(WORD) override { return S_OK; }
     HRESULT End(DWORD) override { return S_OK; }
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, LPD3DMATRIX) override { return S_OK; }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, DWORD, LPVOID, DWORD, LPWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, LPWORD, DWORD indexCount,
+                                 DWORD) override {
+        Draw d{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], 0, renderStates};
+        d.indexed = true;
+        d.indexCount = indexCount;
+        d.texture1 = textures[1];
+        d.stageStates = stageStates;
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        d.vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
+        draws.push_back(std::move(d));
+        return S_OK;
+    }
     HRESULT SetClipStatus(LPD3DCLIPSTATUS) override { return S_OK; }
     HRESULT GetClipStatus(LPD3DCLIPSTATUS) override { return S_OK; }
     HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE, DWORD, LPD3DDRAWPRIMITIVESTRIDEDDATA, DWORD, DWORD) override { return S_OK; }

@@ -65,6 +65,39 @@ TEST(LXmlWrapper, NavigateAndGetInt)
     EXPECT_FALSE(xml.Load(folder.File("broken.xml")));
 }
 
+// Only elements are settings: a comment or a text of the same name before the element is passed
+// over, as are the bytes that follow a file's last element.
+TEST(LXmlWrapper, OnlyElementsAreSettings)
+{
+    TempFolder folder("xml_elements");
+    struct Case {
+        const char* what;
+        std::string text;
+        int mode;
+        int music;
+    };
+    const Case cases[] = {
+        {"comment named videomode", Settings("3", "500", "1").insert(Settings("3", "500", "1").find("<videomode"),
+                                                                       "<!--videomode-->"), 3, 500},
+        {"text named musicvolume",
+         "<r><video><videomode value=\"2\"/></video><sceneparams>musicvolume<musicvolume value=\"40\"/>"
+         "</sceneparams></r>", 2, 40},
+        {"declaration-like and unknown nodes", "<r><video><?videomode?><!videomode><videomode value=\"1\"/></video></r>", 1, 0},
+        {"a UTF-8 lead byte at the very end", Settings("2", "300", "1") + "\xF0", 2, 300},
+        {"Windows line ends", "<r>\r\n<video>\r\n<videomode value=\"4\"/>\r</video>\r\n</r>\r\n", 4, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.File("s.xml");
+        WriteText(path, c.text);
+        LXmlWrapper xml;
+        ASSERT_TRUE(xml.Load(path)) << c.what;
+        ASSERT_TRUE(xml.Navigate("/video")) << c.what;
+        EXPECT_EQ(xml.GetInt("videomode"), c.mode) << c.what;
+        xml.Navigate("/sceneparams");
+        EXPECT_EQ(xml.GetInt("musicvolume"), c.music) << c.what;
+    }
+}
+
 TEST(GameSettings, TheModeIdPicksAListedModeAndVideoModesIsRewritten)
 {
     TempFolder folder("settings_modes");
@@ -179,6 +212,35 @@ TEST(GameSettings, WritingSettingsChangesOnlyTheThreeValues)
     EXPECT_EQ(settings.GetSoundVolume(), 500);
     EXPECT_FALSE(GameSettings::WriteSettings(folder.File("absent.xml"), 0, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(folder.File("absent.xml")));
+}
+
+// A save goes through a temporary file that must read back as the document that was printed; one
+// that would not (TinyXML prints some broken input as it stands), or text that is no UTF-8, leaves
+// the only settings file as it was.
+TEST(GameSettings, ASaveThatWouldNotReadBackLeavesTheFileAsItWas)
+{
+    TempFolder folder("settings_save");
+    const std::string path = folder.File("settings.xml");
+    const std::string tail = "<videomode value=\"2\"/>t<!--c--></video></s>\n";
+    const std::string cases[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<s>\n<video note=\"ab\xC3\">\n" + tail,
+        "<?xml version=\"1.0\" encoding=\"utf-&amp;8\"?>\n<s>\n<video note=\"ab\xC3\">\n<videomode value=\"2\"/>t<!&#--c--></video></s>\n",
+        "<?xml version='\"1.0\" encoding=\"utf-8\"?>\n<s>\n<video note'=\"ab\">\n" + tail,
+        "<?xml version=\"1.0\"?>\n<s><!-- \xE2\x82 --><video>" + tail,
+    };
+    for (const std::string& text : cases) {
+        WriteText(path, text);
+        EXPECT_FALSE(GameSettings::WriteSettings(path, 1, 250, 0)) << text;
+        EXPECT_EQ(ReadText(path), text);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+
+    // Text that is UTF-8 is kept and saved; nothing is left beside the file.
+    WriteText(path, Settings("2", "800", "1000", "  <!-- f\xC3\xA4hre \xE2\x82\xAC -->\n"));
+    ASSERT_TRUE(GameSettings::WriteSettings(path, 1, 250, 0));
+    EXPECT_NE(ReadText(path).find("f\xC3\xA4hre \xE2\x82\xAC"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
 }
 
 TEST(GameSettings, ASettingsSaveThatCannotBeCompletedLeavesTheOldFileWhole)

@@ -155,6 +155,37 @@ TEST(HighScoreTable, DamagedFilesLoadSafely)
     }
 }
 
+// A tampered file may hold totals near the top of the range: a win stops them there.
+TEST(HighScoreTable, TotalsStopAtTheTopOfTheirRange)
+{
+    TempFolder folder("scores_saturate");
+    const std::string path = folder.File("scores.hi");
+    struct Case {
+        uint32_t score, wins;
+        int points;
+        uint32_t scoreAfter, winsAfter;
+    };
+    const Case cases[] = {
+        {0xFFFFFF00u, 5, 2000, 0xFFFFFFFFu, 6},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 100, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0xFFFFF830u, 1, 2000, 0xFFFFFFFFu, 2},  // lands exactly on the top
+        {1000, 2, 2000, 3000, 3},
+    };
+    for (const Case& c : cases) {
+        HighScoreEntry records[HighScoreTable::kEntries];
+        std::memset(records, 0, sizeof records);
+        std::strcpy(records[0].name, "Anna");
+        records[0].score = c.score;
+        records[0].wins = c.wins;
+        TempFolder::Write(path, records, sizeof records);
+        HighScoreTable table(path);
+        table.Load();
+        ASSERT_TRUE(table.AddWin("anna", c.points));
+        EXPECT_EQ(table.GetScore(0), c.scoreAfter) << c.score;
+        EXPECT_EQ(table.GetWins(0), c.winsAfter) << c.score;
+    }
+}
+
 TEST(HighScoreTable, AFailedSaveLeavesTheOldFileIntact)
 {
     TempFolder folder("scores_fail");

@@ -65,6 +65,32 @@ TEST(Fire, FlamesOutliveTheirRemovedEmitterAndGoAtHalfASecond) {
     EXPECT_TRUE(fire.particles.empty()) << "gone at exactly 0.5 s";
 }
 
+// The flame's sideways speed walks: z by the first draw, x by the second, (d - 500) x dt x 0.02.
+TEST(Fire, FlamesWalkSidewaysZFirstThenX) {
+    FireWind = D3DVECTOR{0, 0, 0};
+    const struct {
+        int zDraw, xDraw;
+        float dt, vx, vz;
+    } cases[] = {{1000, 0, 0.5f, -5.0f, 5.0f}, {0, 1000, 0.5f, 5.0f, -5.0f}, {500, 750, 0.1f, 0.5f, 0.0f},
+                 {250, 500, 0.2f, 0.0f, -1.0f}};
+    for (const auto& c : cases) {
+        Random::Script({10000, c.zDraw, c.xDraw, 10000});  // its turn, then the first update's
+        FireParticle flame(D3DVECTOR{0, 1, 0});
+        flame.Update(c.dt);
+        EXPECT_EQ(Random::ScriptedLeft(), 0u);
+        EXPECT_NEAR(flame.velocity.x, c.vx, 1e-4f) << c.zDraw << " " << c.xDraw;
+        EXPECT_NEAR(flame.velocity.z, c.vz, 1e-4f) << c.zDraw << " " << c.xDraw;
+        EXPECT_FLOAT_EQ(flame.velocity.y, 5.0f) << "it rises at 5 whatever the walk";
+        // The walk moves it from the next update on.
+        Random::Script({500, 500, 10000});
+        const D3DVECTOR before = flame.position;
+        flame.Update(0.1f);
+        EXPECT_NEAR(flame.position.x - before.x, c.vx * 0.1f, 1e-4f);
+        EXPECT_NEAR(flame.position.z - before.z, c.vz * 0.1f, 1e-4f);
+    }
+    Random::Seed(5);
+}
+
 TEST(Fire, DrawIsAdditiveAndPutsItsStatesBack) {
     Random::Seed(4);
     RecordingDevice device;
@@ -132,6 +158,50 @@ TEST(Debris, SettledPieceGoesJustAfterFiveSeconds) {
     EXPECT_EQ(debris.pieces.size(), 1u) << "exactly 5.0 s old";
     debris.Update(0.001f);
     EXPECT_TRUE(debris.pieces.empty());
+}
+
+// A piece's draws come in the order velocity z, y, x, spin z, y, x, then its width and height.
+TEST(Debris, SpawnDrawsVelocitySpinAndSizeInTheirOrder) {
+    DebrisManager debris(nullptr);
+    Random::Script({0, 100, 75, 100, 40, 0, 100, 0});
+    debris.Spawn(D3DVECTOR{1, 0, 2});
+    ASSERT_EQ(debris.pieces.size(), 25u);
+    const DebrisPiece* p = debris.pieces.front();
+    EXPECT_FLOAT_EQ(p->velocity.z, -10.0f);
+    EXPECT_FLOAT_EQ(p->velocity.y, 30.0f);
+    EXPECT_FLOAT_EQ(p->velocity.x, 5.0f);
+    EXPECT_FLOAT_EQ(p->spin.z, 0.5f);
+    EXPECT_FLOAT_EQ(p->spin.y, -0.1f);
+    EXPECT_FLOAT_EQ(p->spin.x, -0.5f);
+    EXPECT_FLOAT_EQ(p->quad[3].x, 0.275f);  // width 0.55
+    EXPECT_FLOAT_EQ(p->quad[3].y, 0.075f);  // height 0.15
+    EXPECT_FLOAT_EQ(p->position.x, 1.0f);
+    EXPECT_FLOAT_EQ(p->position.z, 2.0f);
+    Random::Seed(8);
+}
+
+// In flight a piece turns about its spin axis by the spin's length at every update, however long.
+TEST(Debris, PieceTurnsAboutItsSpinByItsLengthEachUpdate) {
+    for (float dt : {0.01f, 0.05f}) {
+        Random::Script({50, 50});
+        DebrisPiece piece(D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 20, 0}, D3DVECTOR{0, 0, 0.3f});
+        for (int i = 1; i <= 3; ++i) {
+            piece.Update(dt);
+            const CVector3 x = piece.orientation.Row(0), z = piece.orientation.Row(2);
+            EXPECT_NEAR(x.x, std::cos(0.3f * i), 1e-4f) << dt << " update " << i;
+            EXPECT_NEAR(std::fabs(x.y), std::sin(0.3f * i), 1e-4f) << dt << " update " << i;
+            EXPECT_NEAR(z.z, 1.0f, 1e-5f) << "the spin axis stays put";
+        }
+    }
+    Random::Script({50, 50});
+    // About a slanted axis: every row keeps its part along the axis and turns by |spin| about it.
+    DebrisPiece tilted(D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 20, 0}, D3DVECTOR{0.3f, 0.1f, 0});
+    tilted.Update(0.01f);
+    const CVector3 axis = CVector3(3, 1, 0) / std::sqrt(10.0f);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_NEAR(tilted.orientation.Row(r).Dot(axis), CMatrix3().Row(r).Dot(axis), 1e-5f) << "row " << r;
+    }
+    EXPECT_NEAR(tilted.orientation.Row(2).z, std::cos(std::sqrt(0.1f)), 1e-4f);
 }
 
 TEST(Debris, EverySpawnThrowsTwentyFiveUpward) {

@@ -1,12 +1,17 @@
 // The sea's grid and wave offsets, and the gulls' wing beat, paths and cries.
 #include <gtest/gtest.h>
 
+#include <IL/il.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../framework_media/ImageFixtures.h"
+#include "../framework_media/TestDevice.h"
 #include "../game_battle/RecordingDevice.h"
 #include "framework/CD3DFileFrame.h"
+#include "framework/CTexManager6.h"
 #include "game/Camera.h"
 #include "game/Gull.h"
 #include "game/GlitterEmitter.h"
@@ -101,6 +106,63 @@ TEST_F(SeaDraw, StatesComeBackAndNoWaveTextureStays) {
     EXPECT_EQ(device.textures[1], nullptr);
 }
 
+// The three draws of the sea, recorded: the wave pictures loaded on a real display, the draws made
+// on the recording device.
+TEST(Sea, ThreeLayersEachWithItsWavePictureAndOffsets) {
+    ilInit();
+    testing_device::Display display(16, 16);
+    ASSERT_TRUE(display.Ok()) << display.Error();
+    CTexManager6 textures;
+    textures.Init(display.DirectDraw(), display.Device());
+    for (const char* name : {"alpha01", "alpha02"}) {
+        auto dds = fixtures::MakeDds(8, 8, 1, true, [](int, int, int) { return 0x80FFFFFFu; });
+        ASSERT_NE(textures.LoadTexture(name, dds.data(), DWORD(dds.size()), 200, 0, 0), nullptr) << name;
+    }
+    RecordingDevice device;
+    device.SetTextureStageState(1, D3DTSS_ADDRESS, D3DTADDRESS_WRAP);  // the device's default
+    RenderContext context{nullptr, &device, &textures};
+    Camera camera;
+    camera.SetViewport(640, 480);
+    SeaSurface sea;
+    sea.Update(&camera, 2.0f);  // layer 1 at (0.64, -0.48), layer 2 at (-0.8, 0.24)
+    sea.Render(&context, &camera);
+
+    std::vector<const RecordingDevice::Draw*> layers;
+    for (const auto& d : device.draws)
+        if (d.indexed) layers.push_back(&d);
+    ASSERT_EQ(layers.size(), 3u);
+    const struct {
+        IDirect3DTexture2* waves;
+        float rippleU;
+        SeaTexCoord offset;
+    } expected[] = {{nullptr, 0.0f, {0.0f, 0.0f}},
+                    {textures.GetTexture("alpha01"), 0.006f, sea.layer1Offset},
+                    {textures.GetTexture("alpha02"), -0.006f, sea.layer2Offset}};
+    ASSERT_NE(expected[1].waves, expected[2].waves);
+    for (int k = 0; k < 3; ++k) {
+        const RecordingDevice::Draw& d = *layers[k];
+        EXPECT_EQ(d.indexCount, 4446u) << k;
+        EXPECT_EQ(d.count, 800u) << k;
+        EXPECT_EQ(d.texture1, expected[k].waves) << k;
+        auto stage = [&d](DWORD s, int state) { return RecordingDevice::Lookup(d.stageStates, std::make_pair(s, state)); };
+        EXPECT_EQ(stage(0, D3DTSS_ADDRESS), DWORD(D3DTADDRESS_CLAMP)) << k << ": the reflection ends at its edges";
+        EXPECT_EQ(stage(1, D3DTSS_ADDRESS), DWORD(D3DTADDRESS_WRAP)) << k << ": the waves repeat";
+        EXPECT_EQ(stage(0, D3DTSS_ALPHAARG1), DWORD(D3DTA_DIFFUSE)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_ALPHAOP), DWORD(D3DTOP_SELECTARG1)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_ALPHAARG1), DWORD(D3DTA_TEXTURE)) << k << ": the wave picture's alpha masks";
+        EXPECT_EQ(stage(1, D3DTSS_COLORARG1), DWORD(D3DTA_CURRENT)) << k;
+        EXPECT_EQ(stage(1, D3DTSS_TEXCOORDINDEX), 1u) << k;
+        for (DWORD i : {0u, 21u, 799u}) {
+            const SeaVertex& v = d.At<SeaVertex>(i);
+            EXPECT_NEAR(v.ru, sea.projected[i].u + expected[k].rippleU, 1e-5f) << k << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.rv, sea.projected[i].v) << k << " vertex " << i;
+            EXPECT_NEAR(v.wu, v.x / 15.0f + expected[k].offset.u, 1e-3f) << k << " vertex " << i;
+            EXPECT_NEAR(v.wv, v.z / 15.0f + expected[k].offset.v, 1e-3f) << k << " vertex " << i;
+        }
+    }
+    EXPECT_EQ(device.textures[1], nullptr) << "no wave picture stays";
+}
+
 TEST(Sea, WaveLayersScrollApartWithoutWrapping) {
     Camera camera;
     SeaSurface sea;
@@ -161,6 +223,65 @@ TEST(Gulls, WingsStandHalfwayBetweenTopAndMiddleAfterHalfASecond) {
         moved = std::max(moved, std::fabs(top[i].y - middle[i].y));
     }
     EXPECT_GT(moved, 0.05f) << "the key frames differ, so the halfway check means something";
+}
+
+// The wing beat goes bottom, middle, top, middle, bottom: at 0.03 s into each step the wings stand
+// three tenths of the way from the step's first key frame to its second.
+TEST(Gulls, WingsMoveFromEachKeyFrameTowardsTheNext) {
+    XModel::SetBaseFolder(BRINEWAR_BINARY_DIR "/bin");
+    Random::Seed(6);
+    GullFlock flock;
+    Gull& gull = *flock.gulls[0];
+    enum { kBottom, kMiddle, kTop };
+    const struct {
+        float dt;  // to the clock, then an update of 0 that morphs at it
+        int from, to;
+    } steps[] = {{0.03f, kBottom, kMiddle}, {0.1f, kMiddle, kTop}, {0.1f, kTop, kMiddle}, {0.1f, kMiddle, kBottom},
+                 {0.1f, kBottom, kMiddle}};
+    float moved = 0.0f;
+    for (const auto& s : steps) {
+        gull.Update(flock.keyframes, s.dt);
+        gull.Update(flock.keyframes, 0.0f);
+        DWORD n = 0, nFrom = 0, nTo = 0;
+        D3DVERTEX* v = FirstVertices(gull.model, &n);
+        D3DVERTEX* from = FirstVertices(flock.keyframes[s.from], &nFrom);
+        D3DVERTEX* to = FirstVertices(flock.keyframes[s.to], &nTo);
+        ASSERT_TRUE(v && from && to) << "the generated gull meshes";
+        ASSERT_EQ(n, nFrom);
+        ASSERT_EQ(n, nTo);
+        for (DWORD i = 0; i < n; ++i) {
+            ASSERT_NEAR(v[i].y, from[i].y * 0.7f + to[i].y * 0.3f, 2e-3f) << s.from << " to " << s.to << ", vertex " << i;
+            moved = std::max(moved, std::fabs(from[i].y - to[i].y));
+        }
+    }
+    EXPECT_GT(moved, 0.05f) << "the key frames differ, so the blend check means something";
+}
+
+// Drawn along its flight: the world's rows are forward, up and the side, with the position below.
+TEST(Gulls, FaceAlongTheirFlightLevelAndUpright) {
+    Random::Seed(7);
+    GullFlock flock;
+    RecordingDevice device;
+    RenderContext context{nullptr, &device, nullptr};
+    for (float dt : {0.5f, 1.3f, 2.9f}) {
+        Gull& gull = *flock.gulls[0];
+        gull.Update(flock.keyframes, dt);
+        gull.Render(&context, flock.material);
+        const D3DMATRIX& m = device.transforms[D3DTRANSFORMSTATE_WORLD];
+        const CVector3 h(gull.path.Heading());
+        const CVector3 forward = h / h.Length();
+        const CVector3 side = forward.Cross(CVector3(0, 1, 0)) / forward.Cross(CVector3(0, 1, 0)).Length();
+        const CVector3 rows[3] = {CVector3(m._11, m._12, m._13), CVector3(m._21, m._22, m._23), CVector3(m._31, m._32, m._33)};
+        EXPECT_NEAR((rows[0] - forward).Length(), 0.0f, 1e-4f) << dt << ": row 0 is the flight";
+        EXPECT_NEAR((rows[2] - side).Length(), 0.0f, 1e-4f) << dt << ": row 2 the side";
+        EXPECT_NEAR(rows[2].y, 0.0f, 1e-5f) << dt << ": no bank";
+        EXPECT_GT(rows[1].y, 0.0f) << dt << ": row 1 up";
+        EXPECT_NEAR(rows[1].Dot(forward), 0.0f, 1e-4f) << dt;
+        EXPECT_NEAR(rows[1].Length(), 1.0f, 1e-4f) << dt;
+        EXPECT_FLOAT_EQ(m._41, gull.position.x) << dt;
+        EXPECT_FLOAT_EQ(m._42, gull.position.y) << dt;
+        EXPECT_FLOAT_EQ(m._43, gull.position.z) << dt;
+    }
 }
 
 TEST(Gulls, PathMovesOnByFourSecondSegmentsAndLooksAcrossTheirEnds) {

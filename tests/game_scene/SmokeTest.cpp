@@ -12,6 +12,7 @@
 #include "game/CSmokeSmokingSpray.h"
 #include "game/CSmokeSpray.h"
 #include "game/Camera.h"
+#include "game/ColouredVertex.h"
 #include "game/Random.h"
 #include "game/RenderContext.h"
 
@@ -101,6 +102,65 @@ TEST(Smoke, SprayEmitsPerPeriodAdvancingEachByItsShare) {
             expectAge += 1.0f;
             delete p;
         }
+    }
+}
+
+// Each new particle lands within 0.2 of its source, z drawn before x: (rand() % 101 - 50) x 0.004.
+TEST(Smoke, SourcesScatterTheirParticlesWithinTwoTenthsOfThem) {
+    const struct {
+        int zDraw, xDraw;
+        float dx, dz;
+    } cases[] = {{0, 100, 0.2f, -0.2f}, {100, 0, -0.2f, 0.2f}, {50, 50, 0.0f, 0.0f}, {75, 30, -0.08f, 0.1f}};
+    for (bool smoking : {false, true}) {
+        for (const auto& c : cases) {
+            // The draws of one emission: z, x, the particle's turn, then its first update's.
+            Random::Script({c.zDraw, c.xDraw, 10000, 10000});
+            std::list<CSmokeParticle*> list;
+            const D3DVECTOR at{10, 1, -4};
+            CSmokeSpray spray(at);
+            CSmokeSmokingSpray smoker(at);
+            if (smoking)
+                smoker.Emit(list, 0.6f);
+            else
+                spray.Emit(list, 1.1f);
+            ASSERT_EQ(list.size(), 1u);
+            const CSmokeParticle* p = list.front();
+            EXPECT_NEAR(p->position.x, at.x + c.dx, 1e-5f) << smoking << " " << c.zDraw << " " << c.xDraw;
+            EXPECT_NEAR(p->position.z, at.z + c.dz, 1e-5f) << smoking << " " << c.zDraw << " " << c.xDraw;
+            EXPECT_FLOAT_EQ(p->position.y, at.y);
+            delete p;
+        }
+    }
+    Random::Seed(7);
+}
+
+// A square that faces the camera, turned in the view plane: about the view axis, not another.
+TEST(Smoke, SquaresFaceTheCameraTurnedAboutTheViewAxis) {
+    Random::Seed(8);
+    Camera camera;
+    camera.Rotate(0.4f, 0.7f, true);
+    RecordingDevice device;
+    RenderContext context{nullptr, &device, nullptr};
+    CSmokeParticleBlast puff(D3DVECTOR{3, 4, 5}, 2.0f);
+    const CVector3 centre(puff.position);
+    for (float turn : {0.0f, 0.6f, -2.0f}) {
+        puff.rotation = turn;
+        device.draws.clear();
+        puff.Render(&context, &camera);
+        ASSERT_EQ(device.draws.size(), 1u);
+        const RecordingDevice::Draw& d = device.draws[0];
+        ASSERT_EQ(d.count, 4u);
+        for (DWORD i = 0; i < 4; ++i) {
+            const ColouredVertex& v = d.At<ColouredVertex>(i);
+            const CVector3 off = CVector3(v.x, v.y, v.z) - centre;
+            EXPECT_NEAR(off.Dot(camera.m_Forward), 0.0f, 1e-4f) << turn << " corner " << i << ": in the view plane";
+            EXPECT_NEAR(off.Length(), std::sqrt(2.0f), 1e-4f) << turn << " corner " << i;
+        }
+        const ColouredVertex& a = d.At<ColouredVertex>(0);
+        const ColouredVertex& b = d.At<ColouredVertex>(1);
+        const CVector3 bottom = (CVector3(b.x, b.y, b.z) - CVector3(a.x, a.y, a.z)) / 2.0f;
+        EXPECT_NEAR(bottom.Dot(camera.m_Right), std::cos(turn), 1e-4f) << turn;
+        EXPECT_NEAR(std::fabs(bottom.Dot(camera.m_Up)), std::fabs(std::sin(turn)), 1e-4f) << turn;
     }
 }
 

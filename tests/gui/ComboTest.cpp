@@ -122,7 +122,7 @@ TEST_F(Combo, DrawsTheSelectedTextCentred) {
     EXPECT_EQ(t.text, "800 x 600");
     EXPECT_FLOAT_EQ(t.x, 100 + 150 + 4);
     EXPECT_FLOAT_EQ(t.y, 100 + 25 + 6 - 0.004f * 600);
-    EXPECT_EQ(t.colour, 0xFFFF0000u);
+    EXPECT_EQ(t.colour, 0xFFCB0000u);
     EXPECT_EQ(t.flags, 0x11u);
     EXPECT_EQ(t.fontId, 1);
     EXPECT_FLOAT_EQ(t.factorX, 0.7f);

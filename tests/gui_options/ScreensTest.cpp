@@ -28,10 +28,6 @@ struct Caption {
     double least = 4.5;
 };
 
-// Pure red reaches at most 4 : 1 even on white, and the spin selector's red text shares its bar
-// with the button frames, whose dark green captions need a light one: the bar is near white.
-constexpr double kRedOnWhite = 3.5;
-
 class Screens : public MenuScreens {
 protected:
     // The box a text drawn at (x, y) with the flags takes, a few pixels larger.
@@ -94,8 +90,8 @@ TEST_F(Screens, Options) {
                          {"Color depth", label, DialogText(d, "Color depth", 50, 155, 0x10)},
                          {"Music", label, DialogText(d, "Music", 50, 215, 0x10)},
                          {"Sound", label, DialogText(d, "Sound", 50, 255, 0x10)},
-                         {"800 x 600", 0xFFFF0000u, d->GetResolutionCombo()->GetRect(), kRedOnWhite},
-                         {"32", 0xFFFF0000u, d->GetDepthCombo()->GetRect(), kRedOnWhite},
+                         {"800 x 600", LUCombo::kTextColour, d->GetResolutionCombo()->GetRect()},
+                         {"32", LUCombo::kTextColour, d->GetDepthCombo()->GetRect()},
                          ButtonCaption(Button(d, LUDialogOptions::ID_BACK)),
                      });
 }

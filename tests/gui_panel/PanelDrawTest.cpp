@@ -30,8 +30,8 @@ TEST_F(PanelFrame, TheMapDrawsEachCodeAndTheAimMark) {
     Save("panel_map_800x600");
     EXPECT_TRUE(Near(533, 40, 0, 0, 255, 10)) << "own untouched cell: blue outline";
     EXPECT_TRUE(Near(660, 40, 255, 0, 0, 10)) << "enemy untouched cell: red outline";
-    EXPECT_TRUE(Near(549, 40, 250, 250, 255, 30)) << "own miss";
-    EXPECT_TRUE(Near(676, 40, 250, 250, 255, 30)) << "enemy miss";
+    EXPECT_TRUE(Near(549, 40, 20, 41, 89, 30)) << "own miss";
+    EXPECT_TRUE(Near(676, 40, 20, 41, 89, 30)) << "enemy miss";
     EXPECT_TRUE(Near(561, 41, 217, 13, 13, 50)) << "own hit";
     EXPECT_TRUE(Near(688, 41, 217, 13, 13, 50)) << "enemy hit";
     EXPECT_TRUE(Near(573, 40, 73, 66, 55, 30)) << "own ship";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "NetTestSupport.h"
@@ -44,27 +45,6 @@ std::vector<uint8_t> Encode(const Reply& r) {
     return bytes;
 }
 
-bool ReadExactly(int fd, uint8_t* out, size_t n) {
-    for (size_t got = 0; got < n;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, nettest::kWaitMs) <= 0) return false;
-        ssize_t r = recv(fd, out + got, n - got, 0);
-        if (r <= 0) return false;
-        got += size_t(r);
-    }
-    return true;
-}
-
-// One frame from the guest; its type, or 0 when none came.
-uint8_t ReadFrame(int fd, std::vector<uint8_t>* body) {
-    uint8_t h[5];
-    if (!ReadExactly(fd, h, 5)) return 0;
-    uint32_t length = uint32_t(h[0]) | (uint32_t(h[1]) << 8) | (uint32_t(h[2]) << 16) | (uint32_t(h[3]) << 24);
-    if (length > 4096) return 0;
-    body->assign(length, 0);
-    return length == 0 || ReadExactly(fd, body->data(), length) ? h[4] : 0;
-}
-
 std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& body, uint32_t length) {
     WireWriter w;
     w.U32(length);
@@ -107,17 +87,26 @@ public:
         socklen_t n = sizeof a;
         getsockname(m_Listen, reinterpret_cast<sockaddr*>(&a), &n);
         tcpPort = ntohs(a.sin_port);
+        for (uint32_t machine = 2; machine < 12; ++machine) {
+            int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            a.sin_addr.s_addr = htonl(0x7F000000 + machine);
+            a.sin_port = 0;
+            bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_Forgers.push_back(fd);
+        }
     }
     ~FakeHost() {
         Finish();
         close(m_Udp);
         close(m_Listen);
+        for (int fd : m_Forgers) close(fd);
     }
     // Answers each enumeration request with these replies (the nonce filled in) until Finish: a
-    // guest that timed out before it heard them asks again.
-    void AnswerWith(std::vector<Reply> replies) {
+    // guest that timed out before it heard them asks again. The forged ones go first, spread over
+    // ten other machines (127.0.0.2 and up).
+    void AnswerWith(std::vector<Reply> replies, std::vector<Reply> forged = {}) {
         m_Answering = true;
-        m_Thread = std::thread([this, replies] {
+        m_Thread = std::thread([this, replies, forged] {
             while (m_Answering) {
                 pollfd p{m_Udp, POLLIN, 0};
                 if (poll(&p, 1, 50) <= 0) continue;
@@ -128,11 +117,13 @@ public:
                 if (got != 24) continue;
                 dplay::WireReader r(req + 20, 4);
                 const uint32_t nonce = r.U32();
-                for (Reply reply : replies) {
+                auto answer = [&](int fd, Reply reply) {
                     if (reply.nonce == 0) reply.nonce = nonce;
                     std::vector<uint8_t> bytes = Encode(reply);
-                    sendto(m_Udp, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
-                }
+                    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), n);
+                };
+                for (size_t i = 0; i < forged.size(); ++i) answer(m_Forgers[i % m_Forgers.size()], forged[i]);
+                for (const Reply& reply : replies) answer(m_Udp, reply);
             }
         });
     }
@@ -156,6 +147,7 @@ public:
 
 private:
     int m_Udp = -1, m_Listen = -1;
+    std::vector<int> m_Forgers;
     std::atomic<bool> m_Answering{false};
     std::thread m_Thread;
 };
@@ -195,6 +187,37 @@ TEST_F(HostileHostTest, MalformedEnumerationRepliesAreIgnored) {
     EXPECT_EQ(guest.GetSession(0)->name, "Fake");
 }
 
+TEST_F(HostileHostTest, ForgedRepliesAreKeptToTheBoundAndTheGenuineHostStaysListed) {
+    std::vector<Reply> forged;
+    for (uint32_t i = 0; i < 100; ++i) {
+        Reply r = fake->Good();
+        r.instance.Data1 = 0x5000 + i;
+        forged.push_back(r);
+    }
+    fake->AnswerWith({fake->Good()}, forged);
+    auto listed = [&] {
+        const auto* list = guest.GetSessionList();
+        return list && std::any_of(list->begin(), list->end(), [](const auto& s) { return s->instance == kInstance; });
+    };
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+        guest.RefreshSessions();
+        return listed();
+    }));
+    fake->Finish();
+    EXPECT_LE(guest.GetSessionList()->size(), dplay::kMaxListedSessions);
+    const GUID someForged = forged[0].instance;
+
+    // Once the forger is silent, what it claimed is forgotten: only the latest refresh can be joined.
+    fake->AnswerWith({fake->Good()});
+    ASSERT_TRUE(nettest::WaitUntil([&] {
+        guest.RefreshSessions();
+        return listed();
+    }));
+    fake->Finish();
+    EXPECT_EQ(guest.GetSessionList()->size(), 1u);
+    EXPECT_EQ(guest.JoinSession(someForged, "Bert"), DPERR_NOSESSIONS);
+}
+
 TEST_F(HostileHostTest, ABadAnswerToTheJoinFailsIt) {
     struct Case {
         const char* what;
@@ -213,7 +236,7 @@ TEST_F(HostileHostTest, ABadAnswerToTheJoinFailsIt) {
         std::thread host([&] {
             int fd = fake->Accept();
             std::vector<uint8_t> body;
-            if (fd >= 0 && ReadFrame(fd, &body) == dplay::FRAME_JOIN) nettest::SendRaw(fd, c.answer);
+            if (fd >= 0 && nettest::ReadFrame(fd, &body) == dplay::FRAME_JOIN) nettest::SendRaw(fd, c.answer);
             nettest::WaitClosedByPeer(fd);
             close(fd);
         });
@@ -235,9 +258,9 @@ TEST_F(HostileHostTest, AMessageForgedAsTheSystemEndsTheSession) {
     std::thread host([&] {
         int fd = fake->Accept();
         std::vector<uint8_t> body;
-        if (ReadFrame(fd, &body) != dplay::FRAME_JOIN) return close(fd), void();
+        if (nettest::ReadFrame(fd, &body) != dplay::FRAME_JOIN) return close(fd), void();
         nettest::SendRaw(fd, Frame(dplay::FRAME_JOIN_OK, JoinOk(kInstance)));
-        if (ReadFrame(fd, &body) != dplay::FRAME_CREATE_PLAYER) return close(fd), void();
+        if (nettest::ReadFrame(fd, &body) != dplay::FRAME_CREATE_PLAYER) return close(fd), void();
         WireWriter id;
         id.Bytes(body.data(), 4);  // the request number
         id.U32(kGuestId);

@@ -18,6 +18,7 @@
 #include "net/DPlayWrapper.h"
 #include "net/NetEventQueue.h"
 #include "net/NetworkSession.h"
+#include "platform/dplay_wire.h"
 
 namespace nettest {
 
@@ -74,6 +75,35 @@ inline bool WaitClosedByPeer(int fd) {
         if (n <= 0) return true;
     }
     return false;
+}
+
+inline bool ReadExactly(int fd, uint8_t* out, size_t n) {
+    for (size_t got = 0; got < n;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, kWaitMs) <= 0) return false;
+        ssize_t r = recv(fd, out + got, n - got, 0);
+        if (r <= 0) return false;
+        got += size_t(r);
+    }
+    return true;
+}
+
+// One frame from the other side; its type, or 0 when none came.
+inline uint8_t ReadFrame(int fd, std::vector<uint8_t>* body) {
+    uint8_t h[5];
+    if (!ReadExactly(fd, h, 5)) return 0;
+    uint32_t length = uint32_t(h[0]) | (uint32_t(h[1]) << 8) | (uint32_t(h[2]) << 16) | (uint32_t(h[3]) << 24);
+    if (length > 4096) return 0;
+    body->assign(length, 0);
+    return length == 0 || ReadExactly(fd, body->data(), length) ? h[4] : 0;
+}
+
+// The next frame of this type, skipping others (the host's keepalives, say); 0 when none came.
+inline uint8_t ReadFrameOf(int fd, uint8_t type, std::vector<uint8_t>* body) {
+    for (;;) {
+        uint8_t got = ReadFrame(fd, body);
+        if (got == 0 || got == type) return got;
+    }
 }
 
 inline bool WaitUntil(const std::function<bool()>& done) {

@@ -254,7 +254,14 @@ TEST_F(WrapperPair, OnlyTheHostMayRemoveAnotherMachinesPlayer) {
     ASSERT_TRUE(nettest::WaitUntil([&] { return count(host) == 2; }));
     EXPECT_EQ(host.DestroyPlayer(guest.GetOwnPlayerId()), DP_OK);
     EXPECT_EQ(count(host), 1);
-    ASSERT_TRUE(nettest::WaitUntil([&] { return count(guest) == 1; }));
+    // The evicted guest is told and sent away: it loses the session and every player with it.
+    auto lost = [&] {
+        for (const auto& r : guest.System())
+            if (r.bytes.size() >= 4 && r.bytes[0] == DPSYS_SESSIONLOST) return true;
+        return false;
+    };
+    ASSERT_TRUE(nettest::WaitUntil(lost));
+    ASSERT_TRUE(nettest::WaitUntil([&] { return count(guest) == 0; }));
     // The evicted player can no longer speak.
     EXPECT_EQ(guest.Send(kMsgAcceptedByServer, host.GetOwnPlayerId(), nullptr, 0), DPERR_INVALIDPLAYER);
 }

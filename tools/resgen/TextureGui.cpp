@@ -380,7 +380,9 @@ void Chart(TextureImage& img, const TextureNoise& n) {
     Frame(img, n, {0.4f, 0.25f, 0.1f, 1}, 0.028f);
     // The game outlines every untouched cell itself, a little smaller than the cell pitch at most
     // screen sizes: lines drawn here would stand beside them as a second grid.
-    const FontFace& f = CaptionFont(13);
+    // A plain face: the chart is drawn at three quarters of its size at 800 x 600, where the serifs'
+    // thin strokes would fade.
+    static const FontFace f("DejaVuSans-Bold.ttf", 14);
     const char* titles[2] = {"Own fleet", "Enemy"};
     for (int side = 0; side < 2; ++side) {
         float ox = side ? 193.0f : 30.0f, oy = 45;
@@ -392,7 +394,10 @@ void Chart(TextureImage& img, const TextureNoise& n) {
 void MapMark(TextureImage& img, int kind) {
     float w = static_cast<float>(img.Width());
     switch (kind) {
-    case 0: img.FillEllipse(w / 2, w / 2, w * 0.22f, w * 0.22f, {0.98f, 0.98f, 1, 1}); break;
+    case 0:  // a dark dot in a white ring: a white dot alone vanishes on the chart's pale water
+        img.FillEllipse(w / 2, w / 2, w * 0.32f, w * 0.32f, {0.98f, 0.98f, 1, 1});
+        img.FillEllipse(w / 2, w / 2, w * 0.2f, w * 0.2f, {0.08f, 0.16f, 0.35f, 1});
+        break;
     case 1:
         img.Line({3, 3}, {w - 3, w - 3}, 2.5f, {0.85f, 0.05f, 0.05f, 1});
         img.Line({w - 3, 3}, {3, w - 3}, 2.5f, {0.85f, 0.05f, 0.05f, 1});

@@ -1,0 +1,63 @@
+// Surfaces lost under a running battle: the device is restored, every texture is refilled in
+// place (the scene's objects keep what they hold), and the frame after draws as before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "game/TextureTable.h"
+#include "platform/gfx_testing.h"
+
+namespace {
+
+std::vector<IDirectDrawSurface4*> Surfaces(GameHarness& g)
+{
+    std::vector<IDirectDrawSurface4*> surfaces;
+    for (const TextureEntry& entry : TextureTable::Entries())
+        surfaces.push_back(g.GetTextureManager()->GetSurface(entry.name.c_str()));
+    surfaces.push_back(g.GetTextureManager()->GetSurface("render"));
+    return surfaces;
+}
+
+}  // namespace
+
+TEST(GameRestore, LostSurfacesAreRefilledInPlaceAndTheBattleDrawsOn)
+{
+    GameHarness game;
+    std::vector<IDirectDrawSurface4*> before;
+    std::vector<uint8_t> shownBefore;
+    std::vector<GameHarness::Step> steps = {
+        {"battle", [](GameHarness& g) {
+             g.StartGame(true, nullptr, nullptr, NATION_FRANCE, NATION_ENGLAND);
+             return true;
+         }},
+        {"a frame, then the surfaces are lost", [&](GameHarness& g) {
+             if (g.frames < 5)
+                 return false;
+             before = Surfaces(g);
+             PlatformInjectSurfaceLost(1);
+             return true;
+         }},
+        {"restored", [](GameHarness& g) {
+             for (const std::string& e : g.events)
+                 if (e == "RestoreDeviceObjects")
+                     return true;
+             return false;
+         }},
+        {"drawing on", [&](GameHarness& g) {
+             if (g.frames < 12)
+                 return false;
+             EXPECT_EQ(Surfaces(g), before);
+             EXPECT_NE(g_pBattle, nullptr);
+             return true;
+         }},
+    };
+    ASSERT_EQ(game.Play(steps), 0);
+    EXPECT_EQ(game.FailedStep(), "");
+    EXPECT_EQ(game.m_bFatal, 0);
+    size_t nonNull = 0;
+    for (IDirectDrawSurface4* t : before)
+        nonNull += t != nullptr;
+    EXPECT_EQ(nonNull, before.size()) << "every texture of the table was loaded";
+}
