@@ -91,9 +91,10 @@ int CBrinewar::CountOpponentShipsAfloat() const { return g_pBattle ? g_pBattle->
 
 void CBrinewar::FindExeDir()
 {
-    char path[MAX_PATH + 1] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string full(path, length < MAX_PATH ? length : MAX_PATH);
+    // Deeper than a Windows path may be: a checkout can lie anywhere.
+    char path[4096] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    const std::string full(path, length < sizeof path ? length : 0);
     size_t cut = full.find_last_of('\\');
     m_strExeDir = cut == std::string::npos ? std::string() : full.substr(0, cut);
 }

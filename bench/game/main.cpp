@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScreenPoints.h"
 #include "Lum/dialogs/dialoggameui.h"
 #include "Lum/dialogs/dialogmap.h"
 #include "Lum/ludialog.h"
@@ -56,22 +57,7 @@ double Median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) * 0.5;
 }
 
-// Design positions of the screens' controls, 1024 x 768.
-struct DesignPoint {
-    int x, y;
-};
-const DesignPoint kNewGame = {525, 335};
-const DesignPoint kNameEdit = {507, 411};
-const DesignPoint kNameNext = {589, 571};
-const DesignPoint kEngland = {538, 499};
-const DesignPoint kFlagNext = {589, 689};
-const DesignPoint kFirstYacht = {166, 640};
-const DesignPoint kFieldA1 = {571, 356};
-const DesignPoint kAutoSet = {627, 265};
-const DesignPoint kShipsNext = {589, 710};
-const DesignPoint kEndMainMenu = {435, 526};
-const DesignPoint kExit = {198, 691};
-const DesignPoint kExitYes = {588, 526};
+using namespace ScreenPoints;
 
 class Road {
 public:
@@ -82,13 +68,10 @@ public:
     double firstMenuMs = -1;
     Clock::time_point firstFrame, lastFrame;
     std::vector<double> battleFrameMs;
-    bool battleSeen = false;
+    bool menuShot = false, battleShot = false;
     std::string result = "none";
 
 private:
-    static void Click(GameHarness& g, DesignPoint p) { g.Click(g.DesignX(p.x), g.DesignY(p.y)); }
-    // Waits `frames` frames from the first call, then acts once.
-    static GameHarness::Step After(const std::string& name, int frames, std::function<void(GameHarness&)> act);
     bool FireAtTheNextShip(GameHarness& g);
     // The screen point of each enemy cell on the map, found through the map's own hit test.
     void MapCells(GameHarness& g);
@@ -98,19 +81,6 @@ private:
     int m_nShots = 0;
     int m_nBattleFrames = 0;
 };
-
-GameHarness::Step Road::After(const std::string& name, int frames, std::function<void(GameHarness&)> act)
-{
-    auto start = std::make_shared<int>(-1);
-    return {name, [=](GameHarness& g) {
-                if (*start < 0)
-                    *start = g.frames;
-                if (g.frames - *start < frames)
-                    return false;
-                act(g);
-                return true;
-            }};
-}
 
 void Road::MapCells(GameHarness& g)
 {
@@ -155,37 +125,31 @@ std::vector<GameHarness::Step> Road::Steps()
              firstFrame = Clock::now();
              return true;
          }},
-        After("the menu settles", 30,
+        GameHarness::After("the menu settles", 30,
             [this](GameHarness& g) {
-                g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
-                Click(g, kNewGame);
+                menuShot = g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
+                g.Click(kNewGame);
             }),
         {"the new game screen", [](GameHarness& g) { return g.DialogSettled(DLG_NEWGAME); }},
-        After("a name typed", 5,
+        GameHarness::After("a name typed", 5,
             [](GameHarness& g) {
-                Click(g, kNameEdit);
+                g.Click(kNameEdit);
                 g.Type("Benchmark");
             }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kNameNext); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kNameNext); }),
         {"the nation screen", [](GameHarness& g) {
              return g.GetPlayerName() == "Benchmark" && g.DialogSettled(DLG_SELECTFLAG);
          }},
-        After("England", 5, [](GameHarness& g) { Click(g, kEngland); }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kFlagNext); }),
+        GameHarness::After("England", 5, [](GameHarness& g) { g.Click(kEngland); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kFlagNext); }),
         {"the placement screen", [](GameHarness& g) {
              return g.GetPlayerNation() == NATION_ENGLAND && g.DialogSettled(DLG_SELECTSHIPS);
          }},
-        After("a yacht picked up", 5,
-            [](GameHarness& g) {
-                const int x0 = g.DesignX(kFirstYacht.x), y0 = g.DesignY(kFirstYacht.y);
-                const int x1 = g.DesignX(kFieldA1.x), y1 = g.DesignY(kFieldA1.y);
-                g.LeftDown(x0, y0);
-                for (int i = 1; i <= 10; ++i)
-                    g.MoveTo(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-            }),
-        After("dropped on A1", 5, [](GameHarness& g) { g.LeftUp(g.DesignX(kFieldA1.x), g.DesignY(kFieldA1.y)); }),
-        After("Auto set", 5, [](GameHarness& g) { Click(g, kAutoSet); }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kShipsNext); }),
+        GameHarness::After("a yacht picked up", 5,
+            [](GameHarness& g) { g.DragTo(kFirstYacht, kFieldA1); }),
+        GameHarness::After("dropped on A1", 5, [](GameHarness& g) { g.LeftUp(kFieldA1); }),
+        GameHarness::After("Auto set", 5, [](GameHarness& g) { g.Click(kAutoSet); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kShipsNext); }),
         {"the wait box and the battle", [](GameHarness& g) {
              return g.m_nAppState == APPSTATE_BATTLE && g_pBattle && g.GetPlayerFleet() &&
                  g.GetPlayerFleet()->size() == 10;
@@ -198,28 +162,27 @@ std::vector<GameHarness::Step> Road::Steps()
                 }
                 if (g.m_nAppState != APPSTATE_BATTLE)
                     return false;
-                battleSeen = true;
                 battleFrameMs.push_back(g.m_fFrameTime);
                 if (++m_nBattleFrames % 4 == 0)
                     FireAtTheNextShip(g);
                 if (m_nShots == 3 && m_nBattleFrames % 4 == 2)
-                    g.SaveBackBuffer(m_strShots + "/screenshot_battle.png");
+                    battleShot = g.SaveBackBuffer(m_strShots + "/screenshot_battle.png");
                 return false;
             },
             20000},
         {"the end screen", [this](GameHarness& g) {
              return g.DialogSettled(result == "won" ? DLG_ENDGAME_WON : DLG_ENDGAME_LOST);
          }},
-        After("its main menu button", 5, [](GameHarness& g) { Click(g, kEndMainMenu); }),
+        GameHarness::After("its main menu button", 5, [](GameHarness& g) { g.Click(kEndMainMenu); }),
         {"the main menu again", [](GameHarness& g) {
              return g.m_nAppState == APPSTATE_MENU && g.DialogSettled(DLG_MAINMENU);
          }},
-        After("Exit", 30, [](GameHarness& g) { Click(g, kExit); }),
+        GameHarness::After("Exit", 30, [](GameHarness& g) { g.Click(kExit); }),
         {"the exit question", [](GameHarness& g) { return g.DialogSettled(DLG_EXIT); }},
-        After("Yes", 5,
+        GameHarness::After("Yes", 5,
             [this](GameHarness& g) {
                 lastFrame = Clock::now();
-                Click(g, kExitYes);
+                g.Click(kExitYes);
             }),
         {"the game quits", [this](GameHarness&) {
              lastFrame = Clock::now();
@@ -235,6 +198,7 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
     const std::string shots = argc > 1 ? fs::absolute(argv[1]).string() : build.string();
+    fs::create_directories(shots);
     // The high scores go into the working folder: keep this run's win out of a player's table.
     const fs::path scratch = fs::temp_directory_path() / ("brinewar_bench_" + std::to_string(getpid()));
     fs::create_directories(scratch);
@@ -264,6 +228,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "FAILED: %s (exit status %d, step %zu of %zu)\n",
             failed.empty() ? "the game ended early" : ("\"" + failed + "\" did not happen").c_str(), status,
             reached + 1, steps);
+        return 1;
+    }
+    if (!road.menuShot || !road.battleShot) {
+        std::fprintf(stderr, "FAILED: the screenshots could not be written into %s\n", shots.c_str());
         return 1;
     }
     struct rusage usage;
