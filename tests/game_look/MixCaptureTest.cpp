@@ -15,10 +15,12 @@
 
 #include "GameHarness.h"
 #include "game/Battle.h"
+#include "tools/resgen/SoundLevel.h"
 #include "MixMeasure.h"
 
 namespace {
 
+using resgen::sound::PowerDb;
 using Clock = std::chrono::steady_clock;
 
 const std::string kCapture = BRINEWAR_BINARY_DIR "/look/mix.raw";
