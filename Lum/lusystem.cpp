@@ -1,16 +1,20 @@
 #include "Lum/lusystem.h"
 
 #include "Lum/dialogs/dialogabout.h"
+#include "Lum/dialogs/dialogcreateserver.h"
 #include "Lum/dialogs/dialogendgame.h"
 #include "Lum/dialogs/dialogexit.h"
 #include "Lum/dialogs/dialoghighscores.h"
 #include "Lum/dialogs/dialogmainmenu.h"
 #include "Lum/dialogs/dialogmessage.h"
+#include "Lum/dialogs/dialognetworkgametype.h"
 #include "Lum/dialogs/dialognewgame.h"
 #include "Lum/dialogs/dialogoptions.h"
 #include "Lum/dialogs/dialogrules.h"
 #include "Lum/dialogs/dialogselectflag.h"
 #include "Lum/dialogs/dialogselectships.h"
+#include "Lum/dialogs/dialogwaitplayer.h"
+#include "Lum/dialogs/dialogwaitserver.h"
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
 #include "Lum/lufont.h"
@@ -103,6 +107,10 @@ HRESULT LUSystem::Create(IDirect3DDevice3* device, uint32_t width, uint32_t heig
     AddDialog(new LUDialogOptions(5, "menu\\bg.dds", RectFromPermille(588, 313, 992, 777), nullptr));
     AddDialog(new LUDialogSelectFlag(-1, "menu\\bg.dds", RectFromDesign(329, 235, 692, 740), nullptr));
     AddDialog(new LUDialogSelectShips(-1, "menu\\bg.dds", RectFromPermille(79, 280, 924, 986), nullptr));
+    AddDialog(new LUDialogNetworkGameType(-1, "menu\\bg.dds", RectFromPermille(200, 280, 800, 986), nullptr));
+    AddDialog(new LUDialogCreateServer(-1, "menu\\bg.dds", RectFromPermille(297, 383, 702, 750), nullptr));
+    AddDialog(new LUDialogWaitPlayer(-1, "menu\\bg.dds", RectFromPermille(250, 383, 750, 750), nullptr));
+    AddDialog(new LUDialogWaitServer(-1, "menu\\bg.dds", RectFromPermille(297, 383, 702, 750), nullptr));
     AddDialog(new LUDialogHighScores(-1, "menu\\bg.dds", RectFromDesign(329, 235, 792, 740), nullptr));
     AddDialog(new LUDialogAbout(-1, "menu\\bg.dds", RectFromDesign(132, 135, 892, 740), nullptr));
     AddDialog(new LUDialogRules(-1, "menu\\bg.dds", RectFromDesign(20, 20, 1004, 740), nullptr, 0));

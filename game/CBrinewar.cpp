@@ -5,7 +5,6 @@
 #include "Lum/dialogs/dialoggameui.h"
 #include "Lum/ludialog.h"
 #include "Lum/lusystem.h"
-#include "framework/CLog.h"
 #include "framework/CRenderStateGuard.h"
 #include "framework/PixelFormat.h"
 #include "framework/XModel.h"
@@ -72,6 +71,8 @@ CBrinewar::CBrinewar()
 
 CBrinewar::~CBrinewar()
 {
+    // Network glue: the session's receive threads end before the event queue they post into.
+    m_pNetworkGame.reset();
     // The sound thread reads the cues' files: it ends before the cues go.
     m_Audio.Shutdown();
     for (CShipLayout* layout : m_OpponentFleet)
@@ -90,9 +91,10 @@ int CBrinewar::CountOpponentShipsAfloat() const { return g_pBattle ? g_pBattle->
 
 void CBrinewar::FindExeDir()
 {
-    char path[MAX_PATH + 1] = {};
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string full(path, length < MAX_PATH ? length : MAX_PATH);
+    // Deeper than a Windows path may be: a checkout can lie anywhere.
+    char path[4096] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    const std::string full(path, length < sizeof path ? length : 0);
     size_t cut = full.find_last_of('\\');
     m_strExeDir = cut == std::string::npos ? std::string() : full.substr(0, cut);
 }
@@ -117,16 +119,8 @@ bool CBrinewar::LoadSettings()
 HRESULT CBrinewar::LoadTextures()
 {
     if (!TextureTable::LoadTextures(m_TexManager, m_FileSystem, static_cast<int>(m_nTextureFormat), m_pPrimary,
-            m_pBackBuffer, m_nWidth, m_nHeight, m_pZBuffer)) {
+            m_pBackBuffer, m_nWidth, m_nHeight, m_pZBuffer))
         m_bFatal = 1;
-    } else {
-        // A picture that opened but did not decode is drawn as nothing: say which one it was.
-        for (const TextureEntry& entry : TextureTable::Entries())
-            if (m_TexManager.Find(entry.name.c_str()) == nullptr)
-                CLog::GetInstance()->Write(CLog::LEVEL_ERROR,
-                    "WARNING: the texture file " + entry.file + " could not be decoded; " + entry.name +
-                        " is drawn without it");
-    }
     m_Reflection.Create(m_pDirect3D, m_pDevice, m_pViewport, m_TexManager.GetWidth("render"),
         m_TexManager.GetHeight("render"));
     return m_bFatal ? E_FAIL : S_OK;
@@ -420,6 +414,8 @@ HRESULT CBrinewar::RenderFrame()
 {
     if (m_bQuit)
         return S_OK;
+    // Network glue: what the receive threads posted since the last frame.
+    m_pNetworkGame->ReadNetEvents();
     POINT cursor;
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);

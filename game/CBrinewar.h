@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "audio/CAudioManager.h"
 #include "game/GameSettings.h"
 #include "game/HighScoreTable.h"
+#include "game/NetworkGame.h"
 #include "game/ReflectionObjects.h"
 #include "game/RenderContext.h"
 #include "game/SoundCues.h"
@@ -161,7 +163,44 @@ public:
     void EnableLight(int index, bool on);
 
     // ---- Network glue (forwarded to its own class) ----
-    // (kept together here by the network engineer)
+    NetworkGame& GetNetworkGame() { return *m_pNetworkGame; }
+    HRESULT HostSession(const char* sessionName, const char* playerName) {
+        return m_pNetworkGame->HostSession(sessionName, playerName);
+    }
+    HRESULT CloseHostedSession() { return m_pNetworkGame->CloseHostedSession(); }
+    void DropJoinedPlayer() { m_pNetworkGame->DropJoinedPlayer(); }
+    HRESULT SendAcceptedByServer() { return m_pNetworkGame->SendAcceptedByServer(); }
+    void RefreshSessionList() { m_pNetworkGame->RefreshSessionList(); }
+    HRESULT JoinSelectedSession(int index) { return m_pNetworkGame->JoinSelectedSession(index); }
+    HRESULT LeaveSession(bool destroyOwnPlayer) { return m_pNetworkGame->LeaveSession(destroyOwnPlayer); }
+    HRESULT SendBeforeGameInfo() { return m_pNetworkGame->SendBeforeGameInfo(); }
+    std::vector<uint8_t> BuildBeforeGameInfo() const { return m_pNetworkGame->BuildBeforeGameInfo(); }
+    bool ReceiveBeforeGameInfo(const uint8_t* packet, size_t size) {
+        return m_pNetworkGame->ReceiveBeforeGameInfo(packet, size);
+    }
+    void ShowServerList() { m_pNetworkGame->ShowServerList(); }
+    void RegisterNetMessages() { m_pNetworkGame->RegisterNetMessages(); }
+    void UnregisterNetMessages() { m_pNetworkGame->UnregisterNetMessages(); }
+    HRESULT RegisterNetMessage(const char* name) { return m_pNetworkGame->RegisterNetMessage(name); }
+    HRESULT UnregisterNetMessage(const char* name) { return m_pNetworkGame->UnregisterNetMessage(name); }
+    int QueueNetEvent0(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(0, data, size); }
+    int QueueNetEvent1(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(1, data, size); }
+    int QueueNetEvent2(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(2, data, size); }
+    int QueueNetEvent3(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(3, data, size); }
+    int QueueNetEvent4(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(4, data, size); }
+    int QueueNetEvent5(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(5, data, size); }
+    int QueueNetEvent6(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(6, data, size); }
+    int QueueNetEvent7(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(7, data, size); }
+    int QueueNetEvent8(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(8, data, size); }
+    int QueueNetEvent9(const void* data, uint32_t size) { return m_pNetworkGame->QueueNetEvent(9, data, size); }
+    void SetRemoteAimedCell(int x, int y) { m_pNetworkGame->SetRemoteAimedCell(x, y); }
+    std::vector<int> ReadNetEvents() { return m_pNetworkGame->ReadNetEvents(); }
+
+private:
+    // Gone before m_NetEvents, into which its session's receive threads post (see ~CBrinewar).
+    std::unique_ptr<NetworkGame> m_pNetworkGame = std::make_unique<NetworkGame>(*this);
+
+public:
     // ---- end of network glue ----
 
 private:

@@ -188,3 +188,14 @@ MelkVFS::SFilterSettings GameSettings::GetFilterSettings()
     m_Xml.Navigate("/");
     return settings;
 }
+
+std::string GameSettings::GetBindAddress()
+{
+    std::string address = "0.0.0.0";
+    if (m_Xml.Navigate("/network")) {
+        if (const char* value = m_Xml.GetString("bindaddress"))
+            address = value;
+    }
+    m_Xml.Navigate("/");
+    return address;
+}

@@ -57,6 +57,10 @@ public:
     // <paramtable value/></vfs> where present and valid (a bad value is warned of, never logged).
     MelkVFS::SFilterSettings GetFilterSettings();
 
+    // The local address a hosted network session listens on: <network><bindaddress value/>
+    // </network> where present, else "0.0.0.0", every interface.
+    std::string GetBindAddress();
+
     LXmlWrapper& GetXml() { return m_Xml; }
     const std::string& GetError() const { return m_strError; }
 

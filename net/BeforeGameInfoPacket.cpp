@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/RemoteText.h"
+
 namespace {
 
 constexpr size_t kNationOffset = 31;
@@ -69,7 +71,7 @@ bool BeforeGameInfoPacket::Read(const uint8_t* packet, size_t size, BeforeGameIn
     const uint8_t* end = std::find(packet, packet + kNameLength + 1, 0);
     if (end == packet + kNameLength + 1) return false;
     BeforeGameInfo info;
-    for (const uint8_t* p = packet; p != end; ++p) info.playerName.push_back(*p >= 32 && *p <= 126 ? char(*p) : '?');
+    info.playerName = RemoteText(std::string(packet, end), kNameLength);
     info.nation = packet[kNationOffset];
     if (info.nation >= kNations) return false;
     size_t at = kFleetOffset;

@@ -234,20 +234,26 @@ void DPlayWrapper::OnUserMessage(const void* data, uint32_t size, DPID from, DPI
     Post(name.c_str(), from, bytes + kUserHeader, size - kUserHeader - kUserTrailer, 0);
 }
 
+bool DPlayWrapper::DecodeCreatePlayer(const void* data, uint32_t size, NetEvent* out) {
+    if (!data || size < sizeof(DPMSG_CREATEPLAYERORGROUP)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const auto* m = static_cast<const DPMSG_CREATEPLAYERORGROUP*>(data);
+    NetEvent e;
+    e.type = MessageNameHash(kMsgCreatePlayer);
+    e.player = m->dpId;
+    e.shortName = NameInside(m->dpnName.lpszShortNameA, bytes, size);
+    e.longName = NameInside(m->dpnName.lpszLongNameA, bytes, size);
+    *out = std::move(e);
+    return true;
+}
+
 void DPlayWrapper::OnSystemMessage(const void* data, uint32_t size, DPID, DPID) {
     if (!data || size < sizeof(DPMSG_GENERIC)) return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     switch (reinterpret_cast<const DPMSG_GENERIC*>(data)->dwType) {
     case DPSYS_CREATEPLAYERORGROUP: {
-        if (size < sizeof(DPMSG_CREATEPLAYERORGROUP) || !m_pEvents) return;
-        const auto* m = static_cast<const DPMSG_CREATEPLAYERORGROUP*>(data);
-        if (!m_Registry.Lookup(MessageNameHash(kMsgCreatePlayer), nullptr)) return;
         NetEvent e;
-        e.type = MessageNameHash(kMsgCreatePlayer);
-        e.player = m->dpId;
-        e.shortName = NameInside(m->dpnName.lpszShortNameA, bytes, size);
-        e.longName = NameInside(m->dpnName.lpszLongNameA, bytes, size);
-        PushWaiting(&e);
+        if (!m_pEvents || !m_Registry.Lookup(MessageNameHash(kMsgCreatePlayer), nullptr)) return;
+        if (DecodeCreatePlayer(data, size, &e)) PushWaiting(&e);
         return;
     }
     case DPSYS_DESTROYPLAYERORGROUP:

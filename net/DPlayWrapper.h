@@ -44,6 +44,10 @@ public:
     HRESULT Send(const char* name, DPID to, const void* data, uint32_t size);
     HRESULT StartReceiveThread();
 
+    // A create-player system message as an event (its names kept only where they lie inside it,
+    // null ones empty); false when it is too short.
+    static bool DecodeCreatePlayer(const void* data, uint32_t size, NetEvent* out);
+
     IDirectPlay4A* GetDirectPlay() const { return m_pDirectPlay; }
     // Where the handlers post; the queue must outlive the session.
     void SetEventQueue(NetEventQueue* queue) { m_pEvents = queue; }

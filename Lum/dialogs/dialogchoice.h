@@ -3,7 +3,12 @@
 // main menu.
 #pragma once
 
+#include <memory>
+
 #include "Lum/dialogs/dialogpaper.h"
+
+class LUMShapeSimple;
+class LUMShapeWithFixedBorders;
 
 class LUDialogChoice : public LUDialogPaper {
 public:
@@ -11,6 +16,7 @@ public:
 
     LUDialogChoice(int32_t id, const std::string& name, const RECT& rect, LUObject* parent, int32_t dialogId,
                    const char* leftCaption, const char* rightCaption);
+    ~LUDialogChoice() override;
 
     // Tab, '(' and '&' move the focus between the buttons; Esc goes back to the main menu.
     bool OnChar(char ch) override;
@@ -20,10 +26,21 @@ public:
     static void BackToMainMenu();
 
 protected:
+    // Puts a dark board in a thin wooden frame under lines whose colours read on nothing lighter:
+    // centred across the dialog, designHalfWidth to either side, from designTop to designBottom
+    // below the dialog's top. Called before Create.
+    void SetBoard(int designHalfWidth, int designTop, int designBottom);
+    // The board, when there is one, moved by the slide: after the children, before the lines.
+    void DrawBoard(IDirect3DDevice3* device, bool active) const;
     // A line of font 0 centred across the dialog at y design pixels below its top, moved by the slide.
     void DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour, int designY) const;
 
 private:
     const char* m_LeftCaption;
     const char* m_RightCaption;
+    int m_nBoardHalfWidth = 0;
+    int m_nBoardTop = 0;
+    int m_nBoardBottom = 0;
+    std::unique_ptr<LUMShapeSimple> m_pBoard;
+    std::unique_ptr<LUMShapeWithFixedBorders> m_pBoardFrame;
 };

@@ -7,8 +7,8 @@
 class LUDialogEndGame : public LUDialogChoice {
 public:
     enum { ID_MAINMENU = ID_LEFT, ID_PLAYAGAIN = ID_RIGHT };
-    // A deep scarlet: the brighter one would not read on the paper.
-    static constexpr D3DCOLOR kWonColour = 0xFFC22300u;
+    // Scarlet, on a dark board: it would not read on the paper.
+    static constexpr D3DCOLOR kWonColour = 0xFFF92D00u;
     static constexpr D3DCOLOR kLostColour = 0xFF000000u;
 
     LUDialogEndGame(int32_t id, const std::string& name, const RECT& rect, LUObject* parent, bool won);

@@ -6,8 +6,8 @@
 class LUDialogExit : public LUDialogChoice {
 public:
     enum { ID_NO = ID_LEFT, ID_YES = ID_RIGHT };
-    // A red dark enough to read on the paper: no pure red reaches 4.5 to 1 on a pale ground.
-    static constexpr D3DCOLOR kWarningColour = 0xFFCB0000u;
+    // Pure red, on a dark board: it reaches 4.5 to 1 on nothing lighter.
+    static constexpr D3DCOLOR kWarningColour = 0xFFFF0000u;
 
     LUDialogExit(int32_t id, const std::string& name, const RECT& rect, LUObject* parent);
     ~LUDialogExit() override;

@@ -82,7 +82,7 @@ public:
     double firstMenuMs = -1;
     Clock::time_point firstFrame, lastFrame;
     std::vector<double> battleFrameMs;
-    bool battleSeen = false;
+    bool menuShot = false, battleShot = false;
     std::string result = "none";
 
 private:
@@ -157,7 +157,7 @@ std::vector<GameHarness::Step> Road::Steps()
          }},
         After("the menu settles", 30,
             [this](GameHarness& g) {
-                g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
+                menuShot = g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
                 Click(g, kNewGame);
             }),
         {"the new game screen", [](GameHarness& g) { return g.DialogSettled(DLG_NEWGAME); }},
@@ -198,12 +198,11 @@ std::vector<GameHarness::Step> Road::Steps()
                 }
                 if (g.m_nAppState != APPSTATE_BATTLE)
                     return false;
-                battleSeen = true;
                 battleFrameMs.push_back(g.m_fFrameTime);
                 if (++m_nBattleFrames % 4 == 0)
                     FireAtTheNextShip(g);
                 if (m_nShots == 3 && m_nBattleFrames % 4 == 2)
-                    g.SaveBackBuffer(m_strShots + "/screenshot_battle.png");
+                    battleShot = g.SaveBackBuffer(m_strShots + "/screenshot_battle.png");
                 return false;
             },
             20000},
@@ -235,6 +234,7 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
     const std::string shots = argc > 1 ? fs::absolute(argv[1]).string() : build.string();
+    fs::create_directories(shots);
     // The high scores go into the working folder: keep this run's win out of a player's table.
     const fs::path scratch = fs::temp_directory_path() / ("brinewar_bench_" + std::to_string(getpid()));
     fs::create_directories(scratch);
@@ -264,6 +264,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "FAILED: %s (exit status %d, step %zu of %zu)\n",
             failed.empty() ? "the game ended early" : ("\"" + failed + "\" did not happen").c_str(), status,
             reached + 1, steps);
+        return 1;
+    }
+    if (!road.menuShot || !road.battleShot) {
+        std::fprintf(stderr, "FAILED: the screenshots could not be written into %s\n", shots.c_str());
         return 1;
     }
     struct rusage usage;

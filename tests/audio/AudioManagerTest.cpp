@@ -42,8 +42,8 @@ protected:
     // waiting, so that whatever is posted next queues behind them.
     void Occupy(CAudioManager& manager, int sounds = 8) {
         for (int i = 0; i < sounds; ++i) {
-            auto* block = new SoundCreateBlock{manager.GetDevice(), nullptr, busyOgg_.data(),
-                                               static_cast<uint32_t>(busyOgg_.size()), 0, 1, nullptr};
+            auto* block = new SoundCreateBlock{manager.GetDevice(), nullptr, BusyOgg().data(),
+                                               static_cast<uint32_t>(BusyOgg().size()), 0, 1, nullptr};
             ASSERT_TRUE(manager.Post(SM_CREATE, block, false));
         }
     }
@@ -54,7 +54,11 @@ protected:
     const std::vector<uint8_t> halfOgg_ = EncodeSine(44100, 2, 22050, 440.0, 0.3);
     const std::vector<uint8_t> longOgg_ = EncodeSine(44100, 2, 44100, 440.0, 0.3);
     const std::vector<uint8_t> monoOgg_ = EncodeSine(44100, 1, 44100, 440.0, 0.3);
-    const std::vector<uint8_t> busyOgg_ = EncodeSine(44100, 2, 20 * 44100, 440.0, 0.3);
+    // 20 s of sound, encoded once for every test that needs it.
+    static const std::vector<uint8_t>& BusyOgg() {
+        static const std::vector<uint8_t> ogg = EncodeSine(44100, 2, 20 * 44100, 440.0, 0.3);
+        return ogg;
+    }
 };
 
 TEST_F(AudioManager, CommandsQueuedBehindTheQuitAreStillHandled) {
@@ -138,7 +142,14 @@ TEST_F(AudioManager, StartsOnceStopsAlwaysAndMakesSoundsOnlyWhileRunning) {
     EXPECT_EQ(Create3D(manager, monoOgg_), nullptr);
     manager.Shutdown();
     ASSERT_EQ(manager.Start(nullptr, true), S_OK);
-    EXPECT_NE(Create3D(manager, monoOgg_), nullptr) << "with 3D, the listener hears sets";
+    Sound3DSet* old = Create3D(manager, monoOgg_);
+    EXPECT_NE(old, nullptr) << "with 3D, the listener hears sets";
+    manager.Shutdown();
+    ASSERT_EQ(manager.Start(nullptr, true), S_OK);
+    auto* add = new Voice3DAddBlock{old, nullptr, nullptr};
+    ASSERT_TRUE(manager.Post(SM_ADD_3D_VOICE, add, true));
+    EXPECT_EQ(add->m_pResult, nullptr) << "the cleanup released the sets with their device";
+    delete add;
     manager.Shutdown();
     ASSERT_EQ(manager.Start(nullptr, false), S_OK);
     EXPECT_EQ(Create3D(manager, monoOgg_), nullptr) << "not asked for 3D";

@@ -57,7 +57,7 @@ TEST(GameStartup, FailureTable)
                 f.CopySettings();
                 f.LinkLooseResources("", texture);
             },
-            "WARNING: the texture file " + texture + " could not be decoded", 0, true, true},
+            "WARNING: texture " + TextureTable::Entries()[40].name + " refused", 0, true, true},
         {"mode id out of range",
             [](GameFolder& f) {
                 f.WriteSettings(99);

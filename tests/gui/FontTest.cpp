@@ -2,6 +2,7 @@
 // generated menu font drawn headless and checked by pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -72,7 +73,8 @@ TEST_F(Fonts, LoadsTheMetricsAndRefusesFilesTooShortForThem) {
     } cases[] = {{0, false}, {28, false}, {2691, false}, {2692, true}, {2693, true}, {4096, true}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes(c.size, 0xEE);
-        std::memcpy(bytes.data(), floats.data(), std::min(c.size, floats.size() * sizeof(float)));
+        const auto* metrics = reinterpret_cast<const uint8_t*>(floats.data());
+        std::copy(metrics, metrics + std::min(c.size, floats.size() * sizeof(float)), bytes.begin());
         WriteMetrics(bytes.data(), bytes.size());
         LUFont other("menu\\test.dds", "menu\\test.dds.sz", 1.0f, 1.0f);
         EXPECT_EQ(other.Load(), c.loads ? S_FALSE : E_FAIL) << c.size;

@@ -30,6 +30,7 @@ class Screenshots : public ScreenRig {
 protected:
     struct Reading {
         std::string text;
+        D3DCOLOR colour;
         int glyphPixels;
         double contrast;  // nine glyph pixels in ten stand on ground at least this far from the text
     };
@@ -58,7 +59,7 @@ protected:
                     for (int c = 0; c < 3; ++c) d += std::abs(int(pixels[i + c]) - int(ground[i + c]));
                     if (d > 90) ratios.push_back(Contrast(ink, Luminance(&ground[i])));
                 }
-            Reading r{t.text, int(ratios.size()), 0.0};
+            Reading r{t.text, t.colour, int(ratios.size()), 0.0};
             if (!ratios.empty()) {
                 std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 10), ratios.end());
                 r.contrast = ratios[ratios.size() / 10];
@@ -88,6 +89,15 @@ protected:
         for (const Reading& r : readings) {
             EXPECT_GT(r.glyphPixels, 20) << r.text << " is drawn";
             EXPECT_GE(r.contrast, 4.5) << r.text;
+        }
+    }
+    // The lines that keep their bright colour and read on the dark board under them.
+    void ExpectInkOfTheBoard(const std::vector<Reading>& readings, const std::vector<std::string>& lines,
+                             D3DCOLOR colour) {
+        for (const std::string& line : lines) {
+            const auto r = std::find_if(readings.begin(), readings.end(), [&](const Reading& x) { return x.text == line; });
+            ASSERT_NE(r, readings.end()) << line;
+            EXPECT_EQ(r->colour, colour) << line;
         }
     }
 };
@@ -136,14 +146,38 @@ TEST_F(Screenshots, WaitBox) {
 TEST_F(Screenshots, EndScreens) {
     game.m_nAppState = APPSTATE_GAMEOVER;
     Open(DLG_ENDGAME_WON);
-    ExpectReadable(Measure("won"), 5);
+    const std::vector<Reading> won = Measure("won");
+    ExpectReadable(won, 5);
+    ExpectInkOfTheBoard(won, {"Congratulations", "You have won"}, 0xFFF92D00u);
     Open(DLG_ENDGAME_LOST);
     ExpectReadable(Measure("lost"), 4);
 }
 
 TEST_F(Screenshots, Exit) {
     Open(DLG_EXIT);
-    ExpectReadable(Measure("exit"), 6);
+    const std::vector<Reading> exit = Measure("exit");
+    ExpectReadable(exit, 6);
+    ExpectInkOfTheBoard(exit, {"Are you sure?", "If you quit now,", "your progress will be lost!"}, 0xFFFF0000u);
+}
+
+// Half way down their slide the boards still lie under the bright lines.
+TEST_F(Screenshots, TheBoardsSlideInUnderTheirLines) {
+    game.m_nAppState = APPSTATE_GAMEOVER;
+    for (int dialogId : {DLG_ENDGAME_WON, DLG_EXIT}) {
+        SCOPED_TRACE(dialogId);
+        game.m_fFrameTime = 16.67;
+        system->ShowDialog(dialogId);
+        system->SwitchToNext();
+        for (int frame = 0; frame < 3; ++frame) RenderFrame();
+        // Standing still, so the frames with and without the texts match.
+        game.m_fFrameTime = 0;
+        const float slide = system->GetCurrent()->GetSlideY();
+        ASSERT_LT(slide, -60.0f);
+        ASSERT_GT(slide, -180.0f) << "the lines are on the screen";
+        const std::vector<Reading> readings = Measure(dialogId == DLG_EXIT ? "exit_sliding" : "won_sliding");
+        EXPECT_FLOAT_EQ(system->GetCurrent()->GetSlideY(), slide);
+        ExpectReadable(readings, dialogId == DLG_EXIT ? 6 : 5);
+    }
 }
 
 }  // namespace
