@@ -348,7 +348,7 @@ TEST_F(ScenePixels, LandIsLitAndTheCastleKeepsItsColours) {
             neither += !green && !red;
         }
     EXPECT_GT(land, 1000) << "green texture times the light";
-    EXPECT_GT(castle, 200) << "the red texture with at most a faint tint";
+    EXPECT_GT(castle, 100) << "the red texture with at most a faint tint";  // a small fort, far off
     EXPECT_LT(neither, (land + castle) / 50) << "land " << land << ", castle " << castle;
 }
 

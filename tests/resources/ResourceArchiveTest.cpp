@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -175,6 +176,60 @@ TEST_F(ResourceArchive, SkyWrapsAndSeaLayersTileWithoutSeams) {
         if (c.tilesInV) {
             EXPECT_LT(WrapStep(p, false), limit) << c.file;
         }
+    }
+}
+
+// Mean alpha (0..1) of one row of a picture.
+double RowAlpha(const Picture& p, int y) {
+    double sum = 0;
+    for (int x = 0; x < p.width; ++x) sum += p.At(x, y)[3];
+    return sum / (255.0 * p.width);
+}
+
+TEST_F(ResourceArchive, SkyReflectionFadesOutWhereTheSeaStopsUsingIt) {
+    MelkVFS::CFile f;
+    Picture p;
+    ASSERT_TRUE(Open("sky-reflex.dds", f) && Decode(f, p));
+    // The cylinder shows rows from its lower rim (the last row) up to vTop; the near sea mirrors
+    // the rows just under vTop, beyond which it sees no sky at all.
+    const double vTop = 1 - 151.0 * p.width / (1884.96 * p.height);
+    const int topRow = static_cast<int>(vTop * p.height);
+    EXPECT_LT(RowAlpha(p, topRow), 0.03) << "row " << topRow;
+    EXPECT_GT(RowAlpha(p, p.height - 2), 0.4) << "the far sea mirrors the sky near the horizon";
+    // A fade, not a step: no two neighbouring rows of the used band differ much.
+    for (int y = topRow; y + 1 < p.height; ++y) EXPECT_LT(std::fabs(RowAlpha(p, y + 1) - RowAlpha(p, y)), 0.08) << "row " << y;
+}
+
+TEST_F(ResourceArchive, SeaLayersSwingFromClearToNearlyFull) {
+    for (const char* file : {"alpha001.dds", "alpha002.dds"}) {
+        MelkVFS::CFile f;
+        Picture p;
+        ASSERT_TRUE(Open(file, f) && Decode(f, p)) << file;
+        std::vector<int> alpha;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) alpha.push_back(p.At(x, y)[3]);
+        std::sort(alpha.begin(), alpha.end());
+        // Troughs that let the reflection through unshifted, crests that show its shifted copy.
+        EXPECT_LT(alpha[alpha.size() / 4], 26) << file;
+        EXPECT_GT(alpha[alpha.size() * 19 / 20], 200) << file;
+    }
+}
+
+TEST_F(ResourceArchive, GlitterAndDropsFillTheirSmallQuads) {
+    // Drawn a few pixels wide, a sprite shows about its mean opacity: a faint one is lost.
+    struct Case {
+        const char* file;
+        double minMeanAlpha;
+    } cases[] = {{"glitter.dds", 0.35}, {"drop.dds", 0.35}};
+    for (const Case& c : cases) {
+        MelkVFS::CFile f;
+        Picture p;
+        ASSERT_TRUE(Open(c.file, f) && Decode(f, p)) << c.file;
+        double sum = 0;
+        for (int y = 0; y < p.height; ++y) sum += RowAlpha(p, y);
+        EXPECT_GT(sum / p.height, c.minMeanAlpha) << c.file;
+        // Clear at the edges, so neighbouring quads do not show as squares.
+        EXPECT_LT(p.At(0, 0)[3], 13) << c.file;
     }
 }
 

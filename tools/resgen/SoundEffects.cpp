@@ -53,7 +53,7 @@ void Bubbles(SoundRandom& random, Mono& out, float start, float end, int count, 
     }
 }
 
-Mono Finished(Mono out, float peak = 0.84f) {
+Mono Finished(Mono out, float peak) {
     FadeEnds(out, 0.0f, 0.05f);
     Normalize(out, peak);
     return out;
@@ -61,17 +61,35 @@ Mono Finished(Mono out, float peak = 0.84f) {
 
 }  // namespace
 
+// Effects leave headroom: a burst of three shots, a blast and a sinking over the music must not
+// clip the mix, so their peaks stay well below full scale. The player's own gun is the one sound
+// that must stand out: its loudness comes from the band the ear weighs most, not the sub-bass.
+const float kEffectPeak = 0.3f;
+const float kPlayerGunPeak = 0.4f;
+
+// Soft saturation: rounds the peaks of a noisy attack, so it is louder for the same peak.
+void Saturate(Mono& samples, float drive) {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    if (peak <= 0) return;
+    for (float& s : samples) s = std::tanh(drive * s / peak);
+}
+
 Mono CannonShot(uint32_t seed, float distance) {
     SoundRandom random(seed);
     const float seconds = 1.9f;
+    const float near = 1 - distance;
     Mono out(Samples(seconds));
-    MixInto(out, Thump(110, 42, 0.25f, 0.9f, seconds), 0, 1.0f);
-    MixInto(out, Burst(random, SoundFilter::LowPass(1400 - 900 * distance, 0.7f), 0.002f, 0.5f, seconds), 0, 0.9f);
-    MixInto(out, Burst(random, SoundFilter::HighPass(2500, 0.7f), 0.0005f, 0.06f, 0.2f), 0, 0.7f * (1 - distance));
-    MixInto(out, Burst(random, SoundFilter::LowPass(160, 0.7f), 0.05f, 1.6f, seconds), Samples(0.03f), 1.4f);
+    MixInto(out, Thump(110, 42, 0.25f, 0.9f, seconds), 0, 0.15f + 0.5f * distance);
+    MixInto(out, Burst(random, SoundFilter::LowPass(1400 - 900 * distance, 0.7f), 0.002f, 0.5f, seconds), 0, 1.0f);
+    // The bark of the charge and the crack of the muzzle: a near gun's sharp attack.
+    MixInto(out, Burst(random, SoundFilter::BandPass(750, 0.9f), 0.0005f, 0.16f, 0.4f), 0, 1.6f * near + 0.3f);
+    MixInto(out, Burst(random, SoundFilter::HighPass(2500, 0.7f), 0.0005f, 0.09f, 0.25f), 0, 1.6f * near);
+    MixInto(out, Burst(random, SoundFilter::LowPass(160, 0.7f), 0.05f, 1.6f, seconds), Samples(0.03f), 0.3f + 0.4f * distance);
     // The far gun's echo off the water.
     if (distance > 0) MixInto(out, Burst(random, SoundFilter::LowPass(500, 0.7f), 0.01f, 0.5f, 1.0f), Samples(0.35f), 0.3f * distance);
-    return Finished(out, 0.84f - 0.25f * distance);
+    Saturate(out, 1 + 2 * near);
+    return Finished(out, kPlayerGunPeak - (kPlayerGunPeak - kEffectPeak) * distance);
 }
 
 Mono Whizz(uint32_t seed, float seconds) {
@@ -86,7 +104,7 @@ Mono Whizz(uint32_t seed, float seconds) {
         const float n = random.Signed();
         out[i] = (band.Process(n) * 1.5f + body.Process(n) * 0.3f) * swell;
     }
-    return Finished(out, 0.6f);
+    return Finished(out, 0.3f);
 }
 
 Mono Splash(uint32_t seed) {
@@ -99,7 +117,7 @@ Mono Splash(uint32_t seed) {
     for (size_t i = 0; i < spray.size(); ++i) spray[i] *= 0.6f + 0.4f * std::sin(i * 0.0021f) * std::sin(i * 0.00077f);
     MixInto(out, spray, Samples(0.02f), 0.5f);
     Bubbles(random, out, 0.1f, 1.0f, 18, 500, 1300, 0.25f);
-    return Finished(out);
+    return Finished(out, kEffectPeak);
 }
 
 Mono Blast(uint32_t seed) {
@@ -110,7 +128,7 @@ Mono Blast(uint32_t seed) {
     MixInto(out, Burst(random, SoundFilter::LowPass(2000, 0.7f), 0.001f, 0.45f, seconds), 0, 1.0f);
     Splinters(random, out, 0.02f, 0.7f, 45, 0.5f);
     MixInto(out, Burst(random, SoundFilter::LowPass(200, 0.7f), 0.04f, 1.3f, seconds), 0, 1.2f);
-    return Finished(out);
+    return Finished(out, kEffectPeak);
 }
 
 Mono Destroy(uint32_t seed) {
@@ -122,7 +140,7 @@ Mono Destroy(uint32_t seed) {
     MixInto(out, Burst(random, SoundFilter::LowPass(2200, 0.7f), 0.01f, 0.4f, 1.0f), Samples(0.25f), 0.7f);  // second charge
     Splinters(random, out, 0.05f, 1.4f, 90, 0.45f);
     Bubbles(random, out, 1.3f, 2.8f, 40, 120, 400, 0.35f);  // the hull filling
-    return Finished(out);
+    return Finished(out, kEffectPeak);
 }
 
 Mono MastFall(uint32_t seed) {
@@ -135,7 +153,7 @@ Mono MastFall(uint32_t seed) {
     MixInto(out, rush, Samples(0.6f), 0.4f);  // the mast swinging down
     Mono splash = Splash(seed + 2);
     MixInto(out, splash, Samples(1.25f), 0.8f);
-    return Finished(out);
+    return Finished(out, kEffectPeak);
 }
 
 Mono RiggingCreak(uint32_t seed, int variant) {
@@ -269,7 +287,8 @@ Stereo SeaWaves(uint32_t seed, float seconds) {
             (*channels[c])[i] = low[i] * 2.2f * swell + high[i] * 0.35f * (0.2f + surf);
         }
     }
-    Normalize(out, 0.7f);
+    // A bed under the whole battle: it must leave the mix room for the guns.
+    Normalize(out, 0.3f);
     return out;
 }
 

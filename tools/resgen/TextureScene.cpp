@@ -35,8 +35,13 @@ void Smoke(TextureImage& img, const TextureNoise& n, Rgba light, Rgba dark) {
     });
 }
 
+// The sky cylinder shows its picture from the lower rim up to vTop (the picture keeps its
+// proportions round the wall of radius 300, from y -1 to 150); rows above it are never drawn.
+float SkyTopV(int width, int height) { return 1 - 151.0f * width / (1884.96f * height); }
+
 void Sky(TextureImage& img, const TextureNoise& n, bool reflection) {
     int w = img.Width(), h = img.Height();
+    const float top = SkyTopV(w, h);
     const Rgba zenith{0.18f, 0.36f, 0.72f, 1}, high{0.36f, 0.58f, 0.86f, 1}, horizon{0.80f, 0.87f, 0.92f, 1};
     img.Shade([&](float x, float y) {
         float u = x / w, v = y / h;  // v 1 at the lower rim, the horizon
@@ -48,22 +53,32 @@ void Sky(TextureImage& img, const TextureNoise& n, bool reflection) {
         Rgba cloudColour = Mix({1, 1, 1, 1}, {0.72f, 0.74f, 0.8f, 1}, Clamp01((cloud - 0.55f) * 2.5f));
         c = Mix(c, cloudColour, amount);
         c = Mix(c, horizon, SmoothStep(0.93f, 1.0f, v) * 0.6f);  // haze on the sea line
-        // In the reflection the alpha weighs the sky against the sea's own blue.
-        c.a = reflection ? 0.55f + 0.35f * amount : 1;
+        if (!reflection) return c;
+        // The sea shows this through waves: the picture is broken into narrow upright streaks
+        // (a wavy sea stretches what it mirrors), which the sea's shifted layers set moving.
+        float streak = n.Fractal(u, v * 0.25f, 192, 2, 2, 0.5f, true);
+        c = Scaled(c, 0.7f + 0.6f * streak);
+        // The alpha weighs the sky against the sea's own blue beneath. It fades out towards the
+        // upper rim: the near sea mirrors the open top of the cylinder, where no sky is drawn,
+        // and a reflection stopping at full strength would end on a hard line.
+        float fade = SmoothStep(top, top + 0.12f, v);
+        c.a = fade * (0.5f + 0.35f * amount) * (0.7f + 0.6f * streak);
         return c;
     });
 }
 
-// Only the alpha of the sea layers counts: a wave mask that tiles.
+// Only the alpha of the sea layers counts: a wave mask that tiles. It has to swing from nothing
+// to nearly full, in crests narrower than the troughs, or the shifted copy of the reflection it
+// lets through blends evenly and the water looks still.
 void SeaLayer(TextureImage& img, const TextureNoise& n, int cells, float sharp) {
     float w = static_cast<float>(img.Width());
     img.Shade([&](float x, float y) {
         float u = x / w, v = y / w;
-        float f = n.Fractal(u, v, cells, cells, 5, 0.55f, true);
+        float f = n.Fractal(u, v, cells, 2 * cells, 5, 0.5f, true);
         float ridge = 1 - std::fabs(2 * f - 1);
-        float a = Clamp01(std::pow(ridge, sharp) * 1.2f);
+        float a = SmoothStep(0.35f, 0.95f, std::pow(ridge, sharp) * 1.6f);
         Rgba c = Mix({0.05f, 0.25f, 0.38f, 1}, {0.55f, 0.75f, 0.82f, 1}, a);
-        c.a = 0.25f + 0.7f * a;
+        c.a = 0.02f + 0.96f * a;
         return c;
     });
 }
@@ -123,25 +138,30 @@ void Fire(TextureImage& img, const TextureNoise& n) {
     });
 }
 
+// A drop is drawn 0.2 units wide at a fifth of full opacity: the picture fills its square with a
+// bright bead and a soft rim, so that a few hundred of them read as spray.
 void Drop(TextureImage& img) {
     float w = static_cast<float>(img.Width());
     img.Shade([&](float x, float y) {
         float u = x / w - 0.5f, v = y / w - 0.5f;
         float r = std::sqrt(u * u + v * v) * 2;
-        float a = Clamp01((1 - r) * 3);
-        float shine = Clamp01(1 - std::hypot(u + 0.15f, v + 0.15f) * 6);
-        Rgba c = Mix({0.55f, 0.75f, 0.9f, 1}, {1, 1, 1, 1}, shine * 0.9f + 0.2f * (1 - r));
-        c.a = a * (0.65f + 0.35f * shine);
+        float a = SmoothStep(1.0f, 0.6f, r);
+        float shine = Clamp01(1 - std::hypot(u + 0.12f, v + 0.12f) * 5);
+        Rgba c = Mix({0.82f, 0.9f, 0.96f, 1}, {1, 1, 1, 1}, Clamp01(shine + 0.5f * (1 - r)));
+        c.a = a;
         return c;
     });
 }
 
+// The quad is 1 x 0.25 units, a few pixels on screen: a full streak with a hot core, so that it
+// flashes as a point of light instead of a faint smudge.
 void Glitter(TextureImage& img) {
     float w = static_cast<float>(img.Width()), h = static_cast<float>(img.Height());
     img.Shade([&](float x, float y) {
-        float u = x / w - 0.5f, v = y / h - 0.5f;
-        float a = std::exp(-u * u * 14) * std::exp(-v * v * 30);
-        return Rgba{1, 0.98f, 0.9f, Clamp01(a * 1.2f)};
+        float u = std::fabs(x / w - 0.5f) * 2, v = std::fabs(y / h - 0.5f) * 2;
+        float body = SmoothStep(1.0f, 0.45f, u) * SmoothStep(1.0f, 0.35f, v);
+        float core = SmoothStep(0.6f, 0.0f, u) * SmoothStep(0.6f, 0.0f, v);
+        return Rgba{1, 0.97f, 0.86f + 0.14f * core, Clamp01(body * 0.8f + core * 0.4f)};
     });
 }
 

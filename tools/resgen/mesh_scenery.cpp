@@ -52,7 +52,8 @@ public:
         if (a < 0) a += kTwoPi;
         float inland = r - Coast(a);
         if (inland < 0) return std::max(-2.0f, inland * 0.25f);
-        float hills = 10 + 45 * noise_.Octaves(x / 60 + 11, z / 60 - 4, 4);
+        // Low coastal hills: a few mast heights at most, so the ships keep their size against them.
+        float hills = 4 + 18 * noise_.Octaves(x / 60 + 11, z / 60 - 4, 4);
         float rise = 1 - std::exp(-inland / 25);
         float h = 1 + rise * hills;
         if (plateauRadius_ > 0) {
@@ -89,7 +90,7 @@ MeshBuilder BuildLand(const Terrain& terrain) {
         float x = r * std::cos(a), z = r * std::sin(a);
         float h = terrain.Height(x, z);
         // The texture tiles around the ring; down its height it runs from rock (top) to shore.
-        v = {{x, h, z}, terrain.Normal(x, z), 24.0f * i / around, 1 - std::clamp((h + 2) / 50, 0.0f, 1.0f)};
+        v = {{x, h, z}, terrain.Normal(x, z), 24.0f * i / around, 1 - std::clamp((h + 2) / 24, 0.0f, 1.0f)};
     };
     for (int j = 0; j < out_steps; ++j)
         for (int i = 0; i < around; ++i) {
@@ -106,6 +107,9 @@ MeshBuilder BuildLand(const Terrain& terrain) {
     return out;
 }
 
+// The stone picture repeats every kTile units: blocks a little under a unit wide.
+constexpr float kTile = 4.4f;
+
 // A round tower with a conical roof, standing on the ground at its base.
 void Tower(MeshBuilder& out, Vec3 base, float radius, float height, float roof, const UvRect& stone) {
     const int sides = 12;
@@ -113,13 +117,13 @@ void Tower(MeshBuilder& out, Vec3 base, float radius, float height, float roof, 
     AddFacing(out, sides, 3, [&](float s, float t) {
         float a = kTwoPi * s;
         return base + Vec3{radius * std::cos(a), height * t, radius * std::sin(a)};
-    }, {stone.u0, height / 8, circumference / 8, 0}, {-1, 0, 0});
+    }, {stone.u0, height / kTile, circumference / kTile, 0}, {-1, 0, 0});
     Vec3 top = base + Vec3{0, height, 0};
     AddFacing(out, sides, 2, [&](float s, float t) {
         float a = kTwoPi * s;
         float r = radius * 1.15f * (1 - t);
         return top + Vec3{r * std::cos(a), roof * t, r * std::sin(a)};
-    }, {0, 0, circumference / 8, 0.5f}, Normalized({-roof, radius, 0}));
+    }, {0, 0, circumference / kTile, 0.5f}, Normalized({-roof, radius, 0}));
     // The underside of the roof's eaves.
     AddFacing(out, sides, 1, [&](float s, float t) {
         float a = kTwoPi * s;
@@ -135,36 +139,39 @@ void Wall(MeshBuilder& out, Vec3 a, Vec3 b, float height, float thick, const UvR
     Vec3 dir = along * (1 / len);
     Vec3 side = Normalized(Cross({0, 1, 0}, dir)) * (thick / 2);
     Vec3 up{0, height, 0};
-    UvRect uv{0, height / 8, len / 8, 0};
+    UvRect uv{0, height / kTile, len / kTile, 0};
     for (float k : {-1.0f, 1.0f}) {
         Vec3 o = a + side * k;
         AddFacing(out, 1, 1, [&](float s, float t) { return o + along * s + up * t; }, uv, side * k, false);
     }
     AddFacing(out, 1, 1, [&](float s, float t) { return a - side + up + along * s + side * (2 * t); }, stone,
               {0, 1, 0}, false);
-    const int merlons = static_cast<int>(len / 2.4f);
+    // Merlons in proportion to the wall's thickness.
+    const float merlon = 0.3f * thick, gap = 1.2f * thick;
+    const int merlons = static_cast<int>(len / gap);
     for (int m = 0; m < merlons; ++m) {
         Vec3 c = a + dir * ((m + 0.5f) * len / merlons) + up;
         // Merlons stand along the axis of the wall; boxes are axis-aligned, walls here run along x or z.
-        Vec3 half = std::fabs(dir.x) > 0.5f ? Vec3{0.6f, 0, thick / 2} : Vec3{thick / 2, 0, 0.6f};
-        out.AddBox(c - Vec3{half.x, 0, half.z}, c + Vec3{half.x, 1.2f, half.z}, stone);
+        Vec3 half = std::fabs(dir.x) > 0.5f ? Vec3{merlon, 0, thick / 2} : Vec3{thick / 2, 0, merlon};
+        out.AddBox(c - Vec3{half.x, 0, half.z}, c + Vec3{half.x, 2 * merlon, half.z}, stone);
     }
 }
 
+// A small coastal fort in the scale of the ships: its curtain wall about as long as the largest
+// hull, its walls half a mast high.
 MeshBuilder BuildCastle() {
     MeshBuilder out;
     const UvRect stone{0, 1, 1, 0};
-    const float half = 16, wallH = 9, sink = 8;  // walls reach below the ground on sloping land
+    const float half = 8.5f, wallH = 5, sink = 5;  // walls reach below the ground on sloping land
     Vec3 corners[4] = {{-half, -sink, -half}, {half, -sink, -half}, {half, -sink, half}, {-half, -sink, half}};
     for (int k = 0; k < 4; ++k) {
-        Wall(out, corners[k], corners[(k + 1) % 4], wallH + sink, 2.0f, stone);
-        Tower(out, corners[k], 4.0f, wallH + sink + 5, 6, stone);
+        Wall(out, corners[k], corners[(k + 1) % 4], wallH + sink, 1.1f, stone);
+        Tower(out, corners[k], 2.2f, wallH + sink + 2.8f, 3.3f, stone);
     }
     // The keep and its turret, a gatehouse in the front wall (local +z faces the sea).
-    // Stone blocks at the walls' scale: the picture repeats every 8 units.
-    out.AddBox({-6, -sink, -8}, {6, 20, 2}, {0, (20 + sink) / 8, 12.0f / 8, 0});
-    Tower(out, {4.5f, 20, -6.5f}, 2.0f, 5, 4, stone);
-    out.AddBox({-4, -sink, half - 2}, {4, wallH + 3, half + 2.5f}, {0, (wallH + 3 + sink) / 8, 1, 0});
+    out.AddBox({-3.3f, -sink, -4.4f}, {3.3f, 11, 1.1f}, {0, (11 + sink) / kTile, 6.6f / kTile, 0});
+    Tower(out, {2.5f, 11, -3.6f}, 1.1f, 2.8f, 2.2f, stone);
+    out.AddBox({-2.2f, -sink, half - 1.1f}, {2.2f, wallH + 1.7f, half + 1.4f}, {0, (wallH + 1.7f + sink) / kTile, 4.4f / kTile, 0});
     return out;
 }
 
@@ -192,7 +199,7 @@ std::vector<MeshFile> BuildSceneryMeshes(uint32_t seed) {
     float r = bestR + 20;
     Vec3 at{r * std::cos(best), 0, r * std::sin(best)};
     at.y = terrain.Height(at.x, at.z);
-    terrain.SetPlateau(at, 24);
+    terrain.SetPlateau(at, 14);
     files[0].name = "land.x";
     files[0].mesh = BuildLand(terrain);
     files[0].material.texture = "land";
