@@ -117,6 +117,7 @@ TEST_F(NetworkScreens, KeysAndButtonsLeadWhereTheyShould) {
         {"Esc on the name entry", DLG_CREATESERVER, 27, DLG_NETWORKGAMETYPE},
         {"Esc on the host's wait", DLG_WAITPLAYER, 27, DLG_NETWORKGAMETYPE},
         {"Esc on the guest's wait", DLG_WAITSERVER, 27, DLG_NETWORKGAMETYPE},
+        {"Esc on the nation screen of a network game", DLG_SELECTFLAG, 27, DLG_NETWORKGAMETYPE},
     };
     for (const Case& c : cases) {
         Open(c.from);
