@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -86,6 +87,16 @@ int RuleBattles(int first, int count) {
 // 90. Half the player's shots go at a ship, half at random, so both sides take turns. Returns the
 // restores the battle went on after, or -1 when it did not end.
 int DrawnBattle(int seed) {
+    // The game keeps its high scores in the working folder: a scratch one, not the caller's.
+    std::string scratch = (std::filesystem::temp_directory_path() / "brinewar-soak-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr || chdir(scratch.c_str()) != 0) return -1;
+    struct Remove {
+        std::string path;
+        ~Remove() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeScratch{scratch};
     std::mt19937 pick(unsigned(seed) * 7919u + 1u);
     Fleet fleet;
     int losses = 0, restores = 0;
