@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "platform/gfx_testing.h"
 
 namespace {
 
@@ -179,4 +180,37 @@ TEST(GameFrames, TheCursorIsDrawnWithItsHotSpotAtThePointer)
     EXPECT_EQ(changed(here.x, here.y - 10, here.x + 20, here.y), 0) << "nothing above it";
     EXPECT_EQ(changed(here.x + 20, here.y, here.x + 30, here.y + 20), 0) << "nothing right of the square";
     EXPECT_EQ(changed(here.x, here.y + 20, here.x + 20, here.y + 30), 0) << "nothing below it";
+}
+
+TEST(GameFrames, WithoutAFormatForTheReflectionTheBattleDrawsWithoutIt)
+{
+    // No 32-bit format with alpha: the reflection target cannot be made.
+    PlatformGfxProfile profile = PlatformDefaultGfxProfile();
+    profile.textureFormats.pop_back();
+    PlatformSetGfxProfile(profile);
+    GameHarness game;
+    std::vector<Scene> scenes;
+    std::vector<GameHarness::Step> steps = {
+        {"battle", [](GameHarness& g) {
+             g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_ENGLAND);
+             return true;
+         }},
+        GameHarness::After("frames", 5, [](GameHarness& g) { g.recordDevice = true; }),
+        {"one recorded", [&](GameHarness& g) {
+             scenes = Scenes(g.deviceCalls);
+             return true;
+         }},
+    };
+    testing::internal::CaptureStderr();
+    const int status = game.Play(steps);
+    const std::string log = testing::internal::GetCapturedStderr();
+    PlatformSetGfxProfile(PlatformDefaultGfxProfile());
+
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(game.FailedStep(), "");
+    EXPECT_EQ(log.find("rendertarget"), std::string::npos) << log;
+    ASSERT_EQ(scenes.size(), 3u) << "the scene, the sea with the ships and panel, the cursor";
+    EXPECT_TRUE(Draws(scenes[0], "sky"));
+    EXPECT_GT(scenes[1].draws.size(), 10u);
+    EXPECT_EQ(scenes[2].draws.back().texture, "game_cursor");
 }
