@@ -485,24 +485,27 @@ HRESULT CBrinewar::RenderScene()
     if ((hr = m_pDevice->EndScene()) < 0)
         return hr;
 
-    // Pass 2: everything the sea mirrors, seen from below it, into the reflection texture.
-    SetTextureTarget(m_TexManager.GetSurface("render"), nullptr);
-    m_pDevice->SetCurrentViewport(m_Reflection.m_pViewport);
-    if (m_Reflection.m_pViewport)
-        m_Reflection.m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00175FCE, 1.0f, 0);
-    if ((hr = m_pDevice->BeginScene()) < 0)
-        return hr;
-    Camera mirrored;
-    m_pCamera->GetMirrored(&mirrored);
-    mirrored.ApplyTransforms(context);
-    m_pSky->RenderReflection(context);
-    EnableLight(1, true);
-    m_pScenery->Render(context);
-    g_pBattle->RenderReflection(context);
-    m_pGulls->Render(context);
-    EnableLight(1, false);
-    if ((hr = m_pDevice->EndScene()) < 0)
-        return hr;
+    // Pass 2: everything the sea mirrors, seen from below it, into the reflection texture. A
+    // device without a format for it has no reflection: the sea carries none.
+    if (IDirectDrawSurface4* reflection = m_TexManager.GetSurface("render")) {
+        SetTextureTarget(reflection, nullptr);
+        m_pDevice->SetCurrentViewport(m_Reflection.m_pViewport);
+        if (m_Reflection.m_pViewport)
+            m_Reflection.m_pViewport->Clear2(1, &whole, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00175FCE, 1.0f, 0);
+        if ((hr = m_pDevice->BeginScene()) < 0)
+            return hr;
+        Camera mirrored;
+        m_pCamera->GetMirrored(&mirrored);
+        mirrored.ApplyTransforms(context);
+        m_pSky->RenderReflection(context);
+        EnableLight(1, true);
+        m_pScenery->Render(context);
+        g_pBattle->RenderReflection(context);
+        m_pGulls->Render(context);
+        EnableLight(1, false);
+        if ((hr = m_pDevice->EndScene()) < 0)
+            return hr;
+    }
 
     // Pass 3: the sea carrying the reflection, then the ships, the gulls and the panel.
     SetTextureTarget(m_pBackBuffer, nullptr);

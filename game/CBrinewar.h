@@ -173,6 +173,7 @@ public:
     void RefreshSessionList() { m_pNetworkGame->RefreshSessionList(); }
     HRESULT JoinSelectedSession(int index) { return m_pNetworkGame->JoinSelectedSession(index); }
     HRESULT LeaveSession(bool destroyOwnPlayer) { return m_pNetworkGame->LeaveSession(destroyOwnPlayer); }
+    void LeaveNetworkGame() { m_pNetworkGame->LeaveNetworkGame(); }
     HRESULT SendBeforeGameInfo() { return m_pNetworkGame->SendBeforeGameInfo(); }
     std::vector<uint8_t> BuildBeforeGameInfo() const { return m_pNetworkGame->BuildBeforeGameInfo(); }
     bool ReceiveBeforeGameInfo(const uint8_t* packet, size_t size) {

@@ -163,6 +163,14 @@ HRESULT NetworkGame::LeaveSession(bool destroyOwnPlayer) {
     return m_pSession->GetClientWrapper().Close(destroyOwnPlayer);
 }
 
+void NetworkGame::LeaveNetworkGame() {
+    if (!IsNetworkMode() || !m_pSession) return;
+    if (m_pSession->IsServer())
+        CloseHostedSession();
+    else
+        LeaveSession(true);
+}
+
 void NetworkGame::ShowServerList() {
     if (LUSystem* system = LUSystem::GetInstance()) {
         system->ShowDialog(DLG_NETWORKGAMETYPE);

@@ -39,6 +39,8 @@ public:
     // The row of the session list last refreshed; a row not in it fails.
     HRESULT JoinSelectedSession(int index);
     HRESULT LeaveSession(bool destroyOwnPlayer);
+    // Closes the session this side hosts, or leaves the one it joined.
+    void LeaveNetworkGame();
 
     // The player's name, nation and first ten ships to the other player; refused for a fleet that
     // could not have been placed.

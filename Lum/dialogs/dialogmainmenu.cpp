@@ -129,7 +129,10 @@ void LUDialogMainMenu::OnClick(int buttonId) {
     CBrinewar* game = CBrinewar::GetInstance();
     switch (buttonId) {
     case ID_NEWGAME:
-        if (game) game->EndGame();
+        if (game) {
+            game->EndGame();
+            game->LeaveNetworkGame();
+        }
         ShowDialog(DLG_NEWGAME);
         break;
     case ID_EXIT:

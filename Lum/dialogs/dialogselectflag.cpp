@@ -104,5 +104,11 @@ void LUDialogSelectFlag::Submit() {
 }
 
 void LUDialogSelectFlag::GoBack() {
+    CBrinewar* game = CBrinewar::GetInstance();
+    if (game && game->m_nGameMode == GAMEMODE_NETWORK) {
+        game->LeaveNetworkGame();
+        game->ShowServerList();
+        return;
+    }
     ShowDialog(DLG_NEWGAME);
 }

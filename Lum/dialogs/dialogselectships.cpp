@@ -172,6 +172,7 @@ void LUDialogSelectShips::SubmitFleet() {
     // that lie nowhere.
     if (!game || !m_pNext->IsEnabled() || !BattleField::IsValidFleet(m_Fleet)) return;
     game->m_pPlayerFleet = &m_Fleet;
+    if (game->m_nGameMode == GAMEMODE_NETWORK) game->SendBeforeGameInfo();
     if (LUSystem* system = LUSystem::GetInstance()) {
         system->ShowDialog(DLG_MESSAGE);
         system->SwitchToNext();

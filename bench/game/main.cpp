@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ScreenPoints.h"
 #include "Lum/dialogs/dialoggameui.h"
 #include "Lum/dialogs/dialogmap.h"
 #include "Lum/ludialog.h"
@@ -56,22 +57,7 @@ double Median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) * 0.5;
 }
 
-// Design positions of the screens' controls, 1024 x 768.
-struct DesignPoint {
-    int x, y;
-};
-const DesignPoint kNewGame = {525, 335};
-const DesignPoint kNameEdit = {507, 411};
-const DesignPoint kNameNext = {589, 571};
-const DesignPoint kEngland = {538, 499};
-const DesignPoint kFlagNext = {589, 689};
-const DesignPoint kFirstYacht = {166, 640};
-const DesignPoint kFieldA1 = {571, 356};
-const DesignPoint kAutoSet = {627, 265};
-const DesignPoint kShipsNext = {589, 710};
-const DesignPoint kEndMainMenu = {435, 526};
-const DesignPoint kExit = {198, 691};
-const DesignPoint kExitYes = {588, 526};
+using namespace ScreenPoints;
 
 class Road {
 public:
@@ -86,9 +72,6 @@ public:
     std::string result = "none";
 
 private:
-    static void Click(GameHarness& g, DesignPoint p) { g.Click(g.DesignX(p.x), g.DesignY(p.y)); }
-    // Waits `frames` frames from the first call, then acts once.
-    static GameHarness::Step After(const std::string& name, int frames, std::function<void(GameHarness&)> act);
     bool FireAtTheNextShip(GameHarness& g);
     // The screen point of each enemy cell on the map, found through the map's own hit test.
     void MapCells(GameHarness& g);
@@ -98,19 +81,6 @@ private:
     int m_nShots = 0;
     int m_nBattleFrames = 0;
 };
-
-GameHarness::Step Road::After(const std::string& name, int frames, std::function<void(GameHarness&)> act)
-{
-    auto start = std::make_shared<int>(-1);
-    return {name, [=](GameHarness& g) {
-                if (*start < 0)
-                    *start = g.frames;
-                if (g.frames - *start < frames)
-                    return false;
-                act(g);
-                return true;
-            }};
-}
 
 void Road::MapCells(GameHarness& g)
 {
@@ -155,37 +125,31 @@ std::vector<GameHarness::Step> Road::Steps()
              firstFrame = Clock::now();
              return true;
          }},
-        After("the menu settles", 30,
+        GameHarness::After("the menu settles", 30,
             [this](GameHarness& g) {
                 menuShot = g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
-                Click(g, kNewGame);
+                g.Click(kNewGame);
             }),
         {"the new game screen", [](GameHarness& g) { return g.DialogSettled(DLG_NEWGAME); }},
-        After("a name typed", 5,
+        GameHarness::After("a name typed", 5,
             [](GameHarness& g) {
-                Click(g, kNameEdit);
+                g.Click(kNameEdit);
                 g.Type("Benchmark");
             }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kNameNext); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kNameNext); }),
         {"the nation screen", [](GameHarness& g) {
              return g.GetPlayerName() == "Benchmark" && g.DialogSettled(DLG_SELECTFLAG);
          }},
-        After("England", 5, [](GameHarness& g) { Click(g, kEngland); }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kFlagNext); }),
+        GameHarness::After("England", 5, [](GameHarness& g) { g.Click(kEngland); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kFlagNext); }),
         {"the placement screen", [](GameHarness& g) {
              return g.GetPlayerNation() == NATION_ENGLAND && g.DialogSettled(DLG_SELECTSHIPS);
          }},
-        After("a yacht picked up", 5,
-            [](GameHarness& g) {
-                const int x0 = g.DesignX(kFirstYacht.x), y0 = g.DesignY(kFirstYacht.y);
-                const int x1 = g.DesignX(kFieldA1.x), y1 = g.DesignY(kFieldA1.y);
-                g.LeftDown(x0, y0);
-                for (int i = 1; i <= 10; ++i)
-                    g.MoveTo(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-            }),
-        After("dropped on A1", 5, [](GameHarness& g) { g.LeftUp(g.DesignX(kFieldA1.x), g.DesignY(kFieldA1.y)); }),
-        After("Auto set", 5, [](GameHarness& g) { Click(g, kAutoSet); }),
-        After("its Next", 5, [](GameHarness& g) { Click(g, kShipsNext); }),
+        GameHarness::After("a yacht picked up", 5,
+            [](GameHarness& g) { g.DragTo(kFirstYacht, kFieldA1); }),
+        GameHarness::After("dropped on A1", 5, [](GameHarness& g) { g.LeftUp(kFieldA1); }),
+        GameHarness::After("Auto set", 5, [](GameHarness& g) { g.Click(kAutoSet); }),
+        GameHarness::After("its Next", 5, [](GameHarness& g) { g.Click(kShipsNext); }),
         {"the wait box and the battle", [](GameHarness& g) {
              return g.m_nAppState == APPSTATE_BATTLE && g_pBattle && g.GetPlayerFleet() &&
                  g.GetPlayerFleet()->size() == 10;
@@ -209,16 +173,16 @@ std::vector<GameHarness::Step> Road::Steps()
         {"the end screen", [this](GameHarness& g) {
              return g.DialogSettled(result == "won" ? DLG_ENDGAME_WON : DLG_ENDGAME_LOST);
          }},
-        After("its main menu button", 5, [](GameHarness& g) { Click(g, kEndMainMenu); }),
+        GameHarness::After("its main menu button", 5, [](GameHarness& g) { g.Click(kEndMainMenu); }),
         {"the main menu again", [](GameHarness& g) {
              return g.m_nAppState == APPSTATE_MENU && g.DialogSettled(DLG_MAINMENU);
          }},
-        After("Exit", 30, [](GameHarness& g) { Click(g, kExit); }),
+        GameHarness::After("Exit", 30, [](GameHarness& g) { g.Click(kExit); }),
         {"the exit question", [](GameHarness& g) { return g.DialogSettled(DLG_EXIT); }},
-        After("Yes", 5,
+        GameHarness::After("Yes", 5,
             [this](GameHarness& g) {
                 lastFrame = Clock::now();
-                Click(g, kExitYes);
+                g.Click(kExitYes);
             }),
         {"the game quits", [this](GameHarness&) {
              lastFrame = Clock::now();

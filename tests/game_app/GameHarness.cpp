@@ -1,5 +1,7 @@
 #include "GameHarness.h"
 
+#include <memory>
+
 #include "Lum/lucontainer.h"
 #include "Lum/ludialog.h"
 #include "Lum/lusystem.h"
@@ -7,6 +9,19 @@
 #include "platform/gfx_testing.h"
 
 GameHarness::GameHarness(const std::string& exeDir) : m_strHarnessExeDir(exeDir) {}
+
+GameHarness::Step GameHarness::After(const std::string& name, int frames, std::function<void(GameHarness&)> act)
+{
+    auto start = std::make_shared<int>(-1);
+    return {name, [=](GameHarness& g) {
+                if (*start < 0)
+                    *start = g.frames;
+                if (g.frames - *start < frames)
+                    return false;
+                act(g);
+                return true;
+            }};
+}
 
 int GameHarness::Play(std::vector<Step> steps)
 {
@@ -71,6 +86,18 @@ void GameHarness::Type(const std::string& text)
 int GameHarness::DesignX(int x) const { return static_cast<int>(x * static_cast<float>(m_nWidth) / 1024.0f); }
 
 int GameHarness::DesignY(int y) const { return static_cast<int>(y * static_cast<float>(m_nHeight) / 768.0f); }
+
+void GameHarness::Click(const DesignPoint& p) { Click(DesignX(p.x), DesignY(p.y)); }
+
+void GameHarness::DragTo(const DesignPoint& from, const DesignPoint& to)
+{
+    const int x0 = DesignX(from.x), y0 = DesignY(from.y), x1 = DesignX(to.x), y1 = DesignY(to.y);
+    LeftDown(x0, y0);
+    for (int i = 1; i <= 10; ++i)
+        MoveTo(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+}
+
+void GameHarness::LeftUp(const DesignPoint& p) { LeftUp(DesignX(p.x), DesignY(p.y)); }
 
 bool GameHarness::ReadBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba)
 {

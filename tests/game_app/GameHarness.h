@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenPoints.h"
 #include "game/CBrinewar.h"
 
 class GameHarness : public CBrinewar {
@@ -19,6 +20,9 @@ public:
         std::function<bool(GameHarness&)> run;
         int maxFrames = 600;  // a step taking longer failed: the game is closed
     };
+
+    // A step that waits `frames` frames from its first one, then acts once.
+    static Step After(const std::string& name, int frames, std::function<void(GameHarness&)> act);
 
     // exeDir empty: the folder of the running program (build/bin, with the generated data).
     explicit GameHarness(const std::string& exeDir = "");
@@ -49,6 +53,10 @@ public:
     // A position of the 1024 x 768 design layout in screen pixels, as the screens place it.
     int DesignX(int x) const;
     int DesignY(int y) const;
+    void Click(const DesignPoint& p);
+    // Presses the left button at `from` and moves to `to` in ten steps, holding it.
+    void DragTo(const DesignPoint& from, const DesignPoint& to);
+    void LeftUp(const DesignPoint& p);
 
     // ---- Frames ----
     // The back buffer as drawn by the last frame, RGBA8, top row first.

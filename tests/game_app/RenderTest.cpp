@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "platform/gfx_testing.h"
 
 namespace {
 
@@ -139,4 +140,77 @@ TEST(GameFrames, TheCursorFollowsTheState)
         ASSERT_FALSE(scenes.back().draws.empty());
         EXPECT_EQ(scenes.back().draws.back().texture, c.cursor);
     }
+}
+
+TEST(GameFrames, TheCursorIsDrawnWithItsHotSpotAtThePointer)
+{
+    // Over the menu's sky, where nothing else moves with the pointer.
+    const POINT here = {700, 100}, there = {100, 100};
+    struct Frame {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+    };
+    Frame with, without;
+    GameHarness game;
+    std::vector<GameHarness::Step> steps = {
+        GameHarness::After("pointer here", 20, [&](GameHarness& g) { g.MoveTo(here.x, here.y); }),
+        GameHarness::After("drawn here", 3,
+            [&](GameHarness& g) {
+                g.ReadBackBuffer(&with.width, &with.height, &with.rgba);
+                g.MoveTo(there.x, there.y);
+            }),
+        GameHarness::After("drawn there", 3,
+            [&](GameHarness& g) { g.ReadBackBuffer(&without.width, &without.height, &without.rgba); }),
+    };
+    ASSERT_EQ(game.Play(steps), 0);
+    ASSERT_EQ(with.width, 800);
+    ASSERT_EQ(without.width, 800);
+    auto changed = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 800 + x) * 4;
+                n += with.rgba[i] != without.rgba[i] || with.rgba[i + 1] != without.rgba[i + 1] ||
+                    with.rgba[i + 2] != without.rgba[i + 2];
+            }
+        return n;
+    };
+    EXPECT_GT(changed(here.x, here.y, here.x + 20, here.y + 20), 20) << "the cursor's 20 x 20 square";
+    EXPECT_EQ(changed(here.x - 10, here.y - 10, here.x, here.y + 20), 0) << "nothing left of the hot spot";
+    EXPECT_EQ(changed(here.x, here.y - 10, here.x + 20, here.y), 0) << "nothing above it";
+    EXPECT_EQ(changed(here.x + 20, here.y, here.x + 30, here.y + 20), 0) << "nothing right of the square";
+    EXPECT_EQ(changed(here.x, here.y + 20, here.x + 20, here.y + 30), 0) << "nothing below it";
+}
+
+TEST(GameFrames, WithoutAFormatForTheReflectionTheBattleDrawsWithoutIt)
+{
+    // No 32-bit format with alpha: the reflection target cannot be made.
+    PlatformGfxProfile profile = PlatformDefaultGfxProfile();
+    profile.textureFormats.pop_back();
+    PlatformSetGfxProfile(profile);
+    GameHarness game;
+    std::vector<Scene> scenes;
+    std::vector<GameHarness::Step> steps = {
+        {"battle", [](GameHarness& g) {
+             g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_ENGLAND);
+             return true;
+         }},
+        GameHarness::After("frames", 5, [](GameHarness& g) { g.recordDevice = true; }),
+        {"one recorded", [&](GameHarness& g) {
+             scenes = Scenes(g.deviceCalls);
+             return true;
+         }},
+    };
+    testing::internal::CaptureStderr();
+    const int status = game.Play(steps);
+    const std::string log = testing::internal::GetCapturedStderr();
+    PlatformSetGfxProfile(PlatformDefaultGfxProfile());
+
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(game.FailedStep(), "");
+    EXPECT_EQ(log.find("rendertarget"), std::string::npos) << log;
+    ASSERT_EQ(scenes.size(), 3u) << "the scene, the sea with the ships and panel, the cursor";
+    EXPECT_TRUE(Draws(scenes[0], "sky"));
+    EXPECT_GT(scenes[1].draws.size(), 10u);
+    EXPECT_EQ(scenes[2].draws.back().texture, "game_cursor");
 }

@@ -117,6 +117,7 @@ TEST_F(NetworkScreens, KeysAndButtonsLeadWhereTheyShould) {
         {"Esc on the name entry", DLG_CREATESERVER, 27, DLG_NETWORKGAMETYPE},
         {"Esc on the host's wait", DLG_WAITPLAYER, 27, DLG_NETWORKGAMETYPE},
         {"Esc on the guest's wait", DLG_WAITSERVER, 27, DLG_NETWORKGAMETYPE},
+        {"Esc on the nation screen of a network game", DLG_SELECTFLAG, 27, DLG_NETWORKGAMETYPE},
     };
     for (const Case& c : cases) {
         Open(c.from);
@@ -124,6 +125,17 @@ TEST_F(NetworkScreens, KeysAndButtonsLeadWhereTheyShould) {
         Settle();
         EXPECT_EQ(CurrentId(), c.to) << c.what;
     }
+}
+
+TEST_F(NetworkScreens, BackToTheMainMenuLeavesTheNetworkGame) {
+    ASSERT_EQ(game.HostSession("Harbour", "Ann"), S_OK);
+    DPlayWrapper& host = game.GetNetworkSession()->GetServerWrapper();
+    ASSERT_NE(host.GetOwnPlayerId(), 0u);
+    Open(DLG_EXIT);
+    system->OnChar(27);
+    Settle();
+    EXPECT_EQ(CurrentId(), DLG_MAINMENU);
+    EXPECT_EQ(host.GetOwnPlayerId(), 0u);
 }
 
 TEST_F(NetworkScreens, NextOnTheNameEntryWantsAName) {
