@@ -76,8 +76,10 @@ bool LUDialogChoice::OnChar(char ch) {
 }
 
 void LUDialogChoice::BackToMainMenu() {
+    CBrinewar* game = CBrinewar::GetInstance();
+    if (game) game->LeaveNetworkGame();
     ShowDialog(DLG_MAINMENU);
-    if (CBrinewar* game = CBrinewar::GetInstance()) game->SetAppState(APPSTATE_MENU);
+    if (game) game->SetAppState(APPSTATE_MENU);
 }
 
 void LUDialogChoice::DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour,

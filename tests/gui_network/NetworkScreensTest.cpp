@@ -127,6 +127,17 @@ TEST_F(NetworkScreens, KeysAndButtonsLeadWhereTheyShould) {
     }
 }
 
+TEST_F(NetworkScreens, BackToTheMainMenuLeavesTheNetworkGame) {
+    ASSERT_EQ(game.HostSession("Harbour", "Ann"), S_OK);
+    DPlayWrapper& host = game.GetNetworkSession()->GetServerWrapper();
+    ASSERT_NE(host.GetOwnPlayerId(), 0u);
+    Open(DLG_EXIT);
+    system->OnChar(27);
+    Settle();
+    EXPECT_EQ(CurrentId(), DLG_MAINMENU);
+    EXPECT_EQ(host.GetOwnPlayerId(), 0u);
+}
+
 TEST_F(NetworkScreens, NextOnTheNameEntryWantsAName) {
     auto* entry = Dialog<LUDialogCreateServer>(DLG_CREATESERVER);
     Open(DLG_CREATESERVER);

@@ -2,6 +2,8 @@
 """Writes the seed corpora of a peer's bytes to tests/net/data/corpus/{wire,packet,message}.
 
 The replay tests run every file there through its reader; the fuzz targets start from them.
+The files named by a hash beside these seeds are inputs the fuzz targets found new paths with
+(added by -merge=1); this script leaves them alone.
 """
 import os
 import struct
