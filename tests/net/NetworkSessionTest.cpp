@@ -81,6 +81,25 @@ TEST_F(NetworkSessionTest, SessionsOfOtherApplicationsAreNotListed) {
     EXPECT_TRUE(guest.GetSessionList()->empty());
 }
 
+TEST_F(NetworkSessionTest, AHostThatCouldNotBeCreatedIsNoServer) {
+    // The session port is taken: the host cannot listen.
+    int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(nettest::FreePort(SOCK_STREAM));
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    DirectPlaySetPorts(nettest::FreePort(SOCK_DGRAM), ntohs(a.sin_port));
+    NetworkSession host;
+    ASSERT_EQ(host.Initialize(), S_OK);
+    EXPECT_TRUE(FAILED(host.CreateSession("Harbour", "Anna")));
+    EXPECT_FALSE(host.IsServer());
+    close(taken);
+    // The port free again, a second try hosts.
+    EXPECT_EQ(host.CreateSession("Harbour", "Anna"), S_OK);
+    EXPECT_TRUE(host.IsServer());
+}
+
 TEST_F(NetworkSessionTest, JoiningAnUnknownSessionFails) {
     NetworkSession guest;
     ASSERT_EQ(guest.Initialize(), S_OK);
