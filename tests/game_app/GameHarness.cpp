@@ -108,7 +108,12 @@ bool GameHarness::SaveBackBuffer(const std::string& path)
 {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    return ReadBackBuffer(&width, &height, &rgba) && PlatformWritePng(path, width, height, rgba);
+    if (!ReadBackBuffer(&width, &height, &rgba))
+        return false;
+    // The screen never shows the back buffer's alpha (the sea and the effects leave it anything).
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return PlatformWritePng(path, width, height, rgba);
 }
 
 uint32_t GameHarness::PixelAt(int x, int y)

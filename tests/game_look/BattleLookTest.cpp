@@ -2,6 +2,7 @@
 // written to build/look/ and checked by its pixels.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -43,6 +44,20 @@ TEST_F(BattleLook, ThePlayedBattleReachesEveryMoment)
         ASSERT_EQ(moments->frames.count(name), 1u) << name;
         EXPECT_EQ(moments->frames[name].width, 800) << name;
         EXPECT_EQ(moments->frames[name].height, 600) << name;
+    }
+}
+
+// The near sea mirrors the open top of the sky: the reflection has to fade out before it, not end
+// on a line across the water. Looked for between the fleets and the panel (which starts at 82 %
+// of the height), where nothing but sea is drawn.
+TEST_F(BattleLook, TheNearSeaShowsNoLineWhereTheReflectionEnds)
+{
+    for (const char* name : {"start", "orbit+8s"}) {
+        ASSERT_EQ(moments->frames.count(name), 1u) << name;
+        const FramePixels& f = moments->frames[name];
+        const double step = f.MedianColumnStep(f.width / 20, f.width * 19 / 20, f.height * 62 / 100, f.height * 81 / 100, 3);
+        std::printf("%s: the near sea steps by %.1f levels at most down a column (median)\n", name, step);
+        EXPECT_LT(step, 12.0) << name;
     }
 }
 

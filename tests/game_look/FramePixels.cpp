@@ -1,5 +1,8 @@
 #include "FramePixels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "GameHarness.h"
 #include "platform/gfx_testing.h"
 
@@ -7,6 +10,21 @@ double FramePixels::Level(int x, int y) const
 {
     const uint8_t* p = At(x, y);
     return (p[0] + p[1] + p[2]) / 3.0;
+}
+
+double FramePixels::MedianColumnStep(int x0, int x1, int y0, int y1, int gap) const
+{
+    std::vector<double> steps;
+    for (int x = x0; x < x1; ++x) {
+        double most = 0;
+        for (int y = y0; y + gap < y1; ++y)
+            most = std::max(most, std::fabs(Level(x, y + gap) - Level(x, y)));
+        steps.push_back(most);
+    }
+    if (steps.empty())
+        return 0;
+    std::sort(steps.begin(), steps.end());
+    return steps[steps.size() / 2];
 }
 
 bool FramePixels::SavePng(const std::string& path) const { return PlatformWritePng(path, width, height, rgba); }

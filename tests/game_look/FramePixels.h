@@ -17,6 +17,10 @@ struct FramePixels {
     // Mean of R, G and B at a pixel, 0..255.
     double Level(int x, int y) const;
     bool SavePng(const std::string& path) const;
+    // How sharply the picture steps down its columns: per column of [x0, x1) the largest change
+    // of level between rows `gap` apart within [y0, y1), and of those the median, so that a few
+    // small bright things (glitter, a gull) do not count but a line across the picture does.
+    double MedianColumnStep(int x0, int x1, int y0, int y1, int gap) const;
 };
 
 // The back buffer as the last frame drew it, made opaque.

@@ -1,7 +1,7 @@
 // The battle's loudest moment as the player hears it: the real game's mixed output captured by
 // SDL's disk audio driver at the shipped volumes. The player's cannon over the battle music alone,
-// then, with the sea's waves back, a burst of three shots (with their whizzes), a blast and a
-// sinking within 0.6 s.
+// then, with the sea's waves back, a burst of three shots (the player's and two of the
+// opponent's, with their whizzes), a blast and a sinking within 0.6 s.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,10 +15,12 @@
 
 #include "GameHarness.h"
 #include "game/Battle.h"
+#include "tools/resgen/SoundLevel.h"
 #include "MixMeasure.h"
 
 namespace {
 
+using resgen::sound::PowerDb;
 using Clock = std::chrono::steady_clock;
 
 const std::string kCapture = BRINEWAR_BINARY_DIR "/look/mix.raw";
@@ -57,8 +59,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", kCapture.c_str(), 1);
         // Five groups of cues at 0.15 s steps: the burst spans 0.6 s.
+        // The player fires one ball at a time: the other two shots are the opponent's.
         const char* const burst[][2] = {{"PlayerShoot", "PlayerWhizzLong"}, {"OppShoot", "OppWhizz"},
-            {"PlayerShoot", "PlayerWhizzLong"}, {"Blast", nullptr}, {"Destroy", nullptr}};
+            {"OppShoot", "OppWhizz"}, {"Blast", nullptr}, {"Destroy", nullptr}};
         auto fired = std::make_shared<int>(0);
         auto burstStart = std::make_shared<Clock::time_point>();
         std::vector<GameHarness::Step> steps = {

@@ -24,6 +24,3 @@ struct MixCapture {
     // times the power of the 200 ms before it; Frames() when there is none.
     size_t Onset(size_t from, double factor) const;
 };
-
-// 10 log10 of a power, -200 for none.
-double PowerDb(double power);

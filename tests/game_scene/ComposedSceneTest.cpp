@@ -224,7 +224,12 @@ TEST_F(ComposedScene, SeaSkyLandShipsSmokeAndFire) {
     int w = 0, h = 0;
     ASSERT_TRUE(PlatformReadSurfacePixels(display->BackBuffer(), &w, &h, &pixels));
     ASSERT_EQ(w, kWidth);
-    EXPECT_TRUE(PlatformWritePng(BRINEWAR_BINARY_DIR "/composed_scene.png", w, h, pixels));
+    {
+        // As the screen shows it: the back buffer's alpha is what the blends left, never seen.
+        std::vector<uint8_t> shown = pixels;
+        for (size_t i = 3; i < shown.size(); i += 4) shown[i] = 255;
+        EXPECT_TRUE(PlatformWritePng(BRINEWAR_BINARY_DIR "/composed_scene.png", w, h, shown));
+    }
 
     auto at = [&](int x, int y) { return &pixels[(size_t(y) * kWidth + size_t(x)) * 4]; };
     // Sky at the top: bright and blue-ish, never the clear colour.

@@ -16,10 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kBinary = BRINEWAR_BINARY_DIR;
 
-// Runs the check of the texture and font modules; returns the exit status and what it printed.
-int Check(const fs::path& tree, std::string& output) {
-    std::string cmd = "'" + (kBinary / "bin" / "resgen").string() + "' '" + tree.string() +
-                      "' --check --module textures --module fonts 2>&1";
+// Runs the check of the given modules (by default textures and fonts); returns the exit status
+// and what it printed.
+int Check(const fs::path& tree, std::string& output, const std::string& modules = "--module textures --module fonts") {
+    std::string cmd = "'" + (kBinary / "bin" / "resgen").string() + "' '" + tree.string() + "' --check " + modules + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return -1;
     char buf[512];
@@ -63,6 +63,40 @@ TEST(GeneratorCheck, EachSpoiledFileIsReported) {
         fs::copy_file(file, keep, fs::copy_options::overwrite_existing);
         c.spoil(file);
         EXPECT_EQ(Check(tree, output), 1) << c.file;
+        EXPECT_NE(output.find(c.reported), std::string::npos) << c.file << ":\n" << output;
+        fs::rename(keep, file);
+    }
+    fs::remove_all(tree);
+}
+
+// The battle's mix, checked from the sound files: a cue made too loud clips the burst, the
+// player's gun made too quiet drowns in the music.
+TEST(GeneratorCheck, TheBattleMixIsCheckedFromTheSoundFiles) {
+    const fs::path built = kBinary / "resources_src" / "sounds";
+    const fs::path tree = fs::temp_directory_path() / ("resgen_mix_" + std::to_string(::getpid()));
+    fs::remove_all(tree);
+    fs::create_directories(tree);
+    fs::copy(built, tree / "sounds", fs::copy_options::recursive);
+    const std::string modules = "--module 'battle mix'";
+    std::string output;
+    ASSERT_EQ(Check(tree, output, modules), 0) << output;
+    EXPECT_NE(output.find("dB(A) over the music"), std::string::npos) << output;
+
+    const struct {
+        const char* file;
+        const char* standIn;
+        const char* reported;
+    } cases[] = {
+        {"blast.ogg", "intro.ogg", "the burst reaches"},
+        {"playershoot.ogg", "oppwhizz.ogg", "the player's gun stands only"},
+        {"destroy.ogg", "not-there.ogg", "destroy.ogg does not decode"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = tree / "sounds" / c.file, keep = tree / "kept";
+        fs::copy_file(file, keep, fs::copy_options::overwrite_existing);
+        fs::remove(file);
+        if (fs::exists(tree / "sounds" / c.standIn)) fs::copy_file(tree / "sounds" / c.standIn, file);
+        EXPECT_EQ(Check(tree, output, modules), 1) << c.file;
         EXPECT_NE(output.find(c.reported), std::string::npos) << c.file << ":\n" << output;
         fs::rename(keep, file);
     }

@@ -65,14 +65,16 @@ Mono Finished(Mono out, float peak) {
 // clip the mix, so their peaks stay well below full scale. The player's own gun is the one sound
 // that must stand out: its loudness comes from the band the ear weighs most, not the sub-bass.
 const float kEffectPeak = 0.3f;
-const float kPlayerGunPeak = 0.4f;
+const float kPlayerGunPeak = 0.5f;
 
-// Soft saturation: rounds the peaks of a noisy attack, so it is louder for the same peak.
+// Soft saturation: rounds the peaks of a noisy attack, so it is louder for the same peak. The
+// edges it makes are smoothed again, or the encoder's ringing on them overshoots the peak.
 void Saturate(Mono& samples, float drive) {
     float peak = 0;
     for (float s : samples) peak = std::max(peak, std::fabs(s));
     if (peak <= 0) return;
-    for (float& s : samples) s = std::tanh(drive * s / peak);
+    SoundFilter smooth = SoundFilter::LowPass(7000, 0.7f);
+    for (float& s : samples) s = smooth.Process(std::tanh(drive * s / peak));
 }
 
 Mono CannonShot(uint32_t seed, float distance) {
@@ -88,7 +90,7 @@ Mono CannonShot(uint32_t seed, float distance) {
     MixInto(out, Burst(random, SoundFilter::LowPass(160, 0.7f), 0.05f, 1.6f, seconds), Samples(0.03f), 0.3f + 0.4f * distance);
     // The far gun's echo off the water.
     if (distance > 0) MixInto(out, Burst(random, SoundFilter::LowPass(500, 0.7f), 0.01f, 0.5f, 1.0f), Samples(0.35f), 0.3f * distance);
-    Saturate(out, 1 + 2 * near);
+    Saturate(out, 1 + 6 * near);
     return Finished(out, kPlayerGunPeak - (kPlayerGunPeak - kEffectPeak) * distance);
 }
 
@@ -176,7 +178,7 @@ Mono RiggingCreak(uint32_t seed, int variant) {
         const float swell = std::sin(kPi * x);
         out[i] = (low.Process(impulse) * 1.0f + high.Process(impulse) * 0.6f) * swell;
     }
-    return Finished(out, 0.7f);
+    return Finished(out, kEffectPeak);
 }
 
 Mono GullCries(uint32_t seed, int variant) {
@@ -206,7 +208,7 @@ Mono GullCries(uint32_t seed, int variant) {
         }
         MixInto(out, call, Samples(0.02f + c * spacing), c == 0 ? 1.0f : random.Range(0.6f, 0.9f));
     }
-    return Finished(out, 0.6f);
+    return Finished(out, kEffectPeak);
 }
 
 Mono Bell(float frequency) {

@@ -6,13 +6,11 @@
 
 #include <tinyxml.h>
 
+#include "tools/resgen/ShippedVolumes.h"
 #include "tools/resgen/generator.h"
 
 namespace resgen {
 namespace {
-
-constexpr int kMusicVolume = 800;   // thousandths
-constexpr int kSoundVolume = 1000;
 
 std::string SettingsText(int videoMode) {
     std::ostringstream out;
