@@ -169,6 +169,16 @@ void LUContainer::FocusPrev() {
     }
 }
 
+bool LUContainer::MoveFocusByKey(char ch) {
+    if (ch == '(')
+        FocusNext();
+    else if (ch == '&')
+        FocusPrev();
+    else
+        return false;
+    return true;
+}
+
 void LUContainer::Draw(IDirect3DDevice3* device, int, int, bool active) {
     UpdateAnimation();
     int ox = int(m_fSlideX);

@@ -40,6 +40,9 @@ public:
     void AddChild(LUObject* child);
     void FocusNext();
     void FocusPrev();
+    // '(' moves the focus on and '&' back, after the focused control has seen the key; true when
+    // the key was one of them.
+    bool MoveFocusByKey(char ch);
     void DrawChildren(IDirect3DDevice3* device, int ox, int oy);
     void ClearFocus();
 
