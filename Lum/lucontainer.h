@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Lum/luobject.h"
+#include "Lum/lupoint.h"
 
 class LUContainer : public LUObject {
 public:
@@ -58,6 +59,8 @@ protected:
     static bool Qualifies(LUObject* child);
     // One step of an opening offset toward 0.
     static void StepOpening(float& offset, float dt);
+    // Where this container is drawn: its own slide plus the slide of the container it is in.
+    LUPoint SlideOffset() const;
     // Children that take a button-up or a move: those under the point and the captured one.
     bool Reaches(LUObject* child, const POINT& point) const;
 
