@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/Battle.h"
+#include "game/Camera.h"
 #include "game/BattleField.h"
 #include "game/CShip.h"
 
@@ -38,9 +39,10 @@ GameHarness::Step BattleMoments::After(const std::string& name, double seconds, 
     auto start = std::make_shared<double>(-1);
     return {name,
         [=](GameHarness& g) {
+            const double now = g.m_fTime * 0.001;  // the game's clock counts milliseconds
             if (*start < 0)
-                *start = g.m_fTime;
-            if (g.m_fTime - *start < seconds)
+                *start = now;
+            if (now - *start < seconds)
                 return false;
             act(g);
             return true;
@@ -52,6 +54,7 @@ GameHarness::Step BattleMoments::Capture(const std::string& name, double seconds
 {
     return After(name, seconds, [this, name](GameHarness& g) {
         frames[name] = GrabFrame(g);
+        yaws[name] = g.GetCamera() ? g.GetCamera()->m_fYaw : 0.0f;
         frames[name].SavePng(m_strFolder + "/" + name + ".png");
     });
 }

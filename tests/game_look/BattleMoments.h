@@ -20,6 +20,8 @@ public:
 
     // Frames by name: "start", "start+0.25s", "miss", "hit", "sink", "orbit".
     std::map<std::string, FramePixels> frames;
+    // The camera's yaw at each of them.
+    std::map<std::string, float> yaws;
     // Where the opponent's shot cells were, in the order fired: the miss, the hit, the sunk ship.
     int missCell[2] = {-1, -1};
     int hitCell[2] = {-1, -1};
