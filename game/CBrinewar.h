@@ -85,7 +85,6 @@ public:
     LXmlWrapper* GetSettings() { return &m_Settings.GetXml(); }
     GameSettings& GetGameSettings() { return m_Settings; }
     MelkVFS::CFileSystem& GetFileSystem() { return m_FileSystem; }
-    SoundCues& GetCues() { return m_Cues; }
     LUSystem* GetLUSystem() { return m_pLUSystem; }
     uint32_t GetTextureFormat() const { return m_nTextureFormat; }
     int* GetAppStatePtr() { return &m_nAppState; }

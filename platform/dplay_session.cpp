@@ -556,9 +556,9 @@ bool DirectPlaySession::Deliver(DPID from, DPID to, const std::vector<uint8_t>& 
         bool kept = true;
         for (auto& [id, p] : m_Players)
             if (p.fd < 0 && id != from) kept = QueueFor(id, q, mayRefuse) && kept;
-        // A guest sends everything to the host, which passes it on to the other guests.
+        // A guest sends everything to the host, which passes it on to the other guests' players.
         if (m_Role == Role::Host)
-            BroadcastFrame(FRAME_DATA, frame, sourceFd);
+            BroadcastFrame(FRAME_DATA, frame, sourceFd, true);
         else if (sourceFd < 0 && !m_Connections.empty())
             SendFrame(m_Connections[0], FRAME_DATA, frame);
         return kept;
@@ -616,9 +616,10 @@ void DirectPlaySession::SendFrame(int fd, FrameType type, const std::vector<uint
     if (Connection* c = Find(fd)) SendFrame(*c, type, body);
 }
 
-void DirectPlaySession::BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd) {
+void DirectPlaySession::BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd,
+                                       bool playersOnly) {
     for (Connection& c : m_Connections)
-        if (c.joined && !c.closing && c.fd != exceptFd) SendFrame(c, type, body);
+        if (c.joined && !c.closing && c.fd != exceptFd && (!playersOnly || HasPlayer(c.fd))) SendFrame(c, type, body);
 }
 
 void DirectPlaySession::Flush(Connection& c) {
@@ -877,6 +878,8 @@ bool DirectPlaySession::HostFrame(Connection& c, uint8_t type, const std::vector
         auto it = m_Players.find(id);
         if (it == m_Players.end() || it->second.fd != c.fd) return false;
         RemovePlayer(id, true);
+        // Without a player again, it has the join time to create another.
+        c.deadline = GetTickCount() + CurrentSettings().joinTimeoutMs;
         return true;
     }
     case FRAME_DATA: {

@@ -105,7 +105,8 @@ private:
     bool HasPlayer(int fd) const;
     void SendFrame(Connection& c, FrameType type, const std::vector<uint8_t>& body);
     void SendFrame(int fd, FrameType type, const std::vector<uint8_t>& body);
-    void BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd);
+    // To every joined guest, or only to those with a player.
+    void BroadcastFrame(FrameType type, const std::vector<uint8_t>& body, int exceptFd, bool playersOnly = false);
     void Flush(Connection& c);
     void FlushBeforeClose(DWORD waitMs);
     void Wake();

@@ -23,6 +23,14 @@ GameHarness::Step GameHarness::After(const std::string& name, int frames, std::f
             }};
 }
 
+GameHarness::Step GameHarness::StartBattle(int playerNation, int opponentNation)
+{
+    return {"a battle", [=](GameHarness& g) {
+                g.StartGame(true, nullptr, nullptr, playerNation, opponentNation);
+                return true;
+            }};
+}
+
 int GameHarness::Play(std::vector<Step> steps)
 {
     m_Steps = std::move(steps);

@@ -24,6 +24,9 @@ public:
     // A step that waits `frames` frames from its first one, then acts once.
     static Step After(const std::string& name, int frames, std::function<void(GameHarness&)> act);
 
+    // A step that starts a battle against the computer, with a fleet laid at random.
+    static Step StartBattle(int playerNation, int opponentNation);
+
     // exeDir empty: the folder of the running program (build/bin, with the generated data).
     explicit GameHarness(const std::string& exeDir = "");
 

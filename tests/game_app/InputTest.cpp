@@ -61,10 +61,7 @@ int KeysDown(const GameHarness& g)
 std::vector<GameHarness::Step> InBattle(std::function<void(GameHarness&)> check)
 {
     return {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_FRANCE);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_SPAIN, NATION_FRANCE),
         {"check", [check](GameHarness& g) {
              check(g);
              return true;

@@ -49,10 +49,7 @@ TEST(GameModeChange, ABattlePausedBehindTheMenuSurvivesANewModeAndDrawsOn)
     int afloat = 0;
     std::vector<std::string> changeFrame;
     std::vector<GameHarness::Step> steps = {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_PORTUGAL, NATION_SPAIN);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_PORTUGAL, NATION_SPAIN),
         {"battle frames, then Escape", [&](GameHarness& g) {
              if (g.frames < 5)
                  return false;

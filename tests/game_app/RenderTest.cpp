@@ -64,10 +64,7 @@ TEST(GameFrames, ABattleFrameDrawsItsThreePassesThenTheCursor)
     GameHarness game;
     std::vector<Scene> scenes;
     std::vector<GameHarness::Step> steps = {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_ENGLAND, NATION_HOLLAND);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_ENGLAND, NATION_HOLLAND),
         {"a few frames", [](GameHarness& g) {
              g.recordDevice = g.frames >= 5;
              return g.recordDevice;
@@ -191,10 +188,7 @@ TEST(GameFrames, WithoutAFormatForTheReflectionTheBattleDrawsWithoutIt)
     GameHarness game;
     std::vector<Scene> scenes;
     std::vector<GameHarness::Step> steps = {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_ENGLAND);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_SPAIN, NATION_ENGLAND),
         GameHarness::After("frames", 5, [](GameHarness& g) { g.recordDevice = true; }),
         {"one recorded", [&](GameHarness& g) {
              scenes = Scenes(g.deviceCalls);

@@ -28,10 +28,7 @@ TEST(GameRestore, LostSurfacesAreRefilledInPlaceAndTheBattleDrawsOn)
     std::vector<IDirectDrawSurface4*> before;
     std::vector<uint8_t> shownBefore;
     std::vector<GameHarness::Step> steps = {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_FRANCE, NATION_ENGLAND);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_FRANCE, NATION_ENGLAND),
         {"a frame, then the surfaces are lost", [&](GameHarness& g) {
              if (g.frames < 5)
                  return false;

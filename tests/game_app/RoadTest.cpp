@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "Lum/dialogs/dialogselectships.h"
 #include "Lum/ludialog.h"
+#include "Lum/lusystem.h"
 #include "game/Battle.h"
 #include "game/CShipLayout.h"
 
@@ -38,6 +40,13 @@ TEST(GameRoad, FromTheMainMenuIntoABattleWithWhatWasChosenAndBackAfterEscape)
         GameHarness::After("dropped", 2, [](GameHarness& g) { g.LeftUp(kFieldA1); }),
         GameHarness::After("Auto set, Next", 2,
             [](GameHarness& g) {
+                // The yacht laid by hand lies on A1 (Auto set then lays the whole fleet anew).
+                const auto* ships = dynamic_cast<const LUDialogSelectShips*>(g.GetLUSystem()->GetCurrent());
+                ASSERT_NE(ships, nullptr);
+                bool yachtAtA1 = false;
+                for (const CShipLayout* ship : ships->m_Fleet)
+                    yachtAtA1 |= ship->GetLength() == 1 && ship->placed && ship->cells == std::vector<int>{0};
+                EXPECT_TRUE(yachtAtA1);
                 g.Click(kAutoSet);
                 g.Click(kShipsNext);
             }),
@@ -52,11 +61,7 @@ TEST(GameRoad, FromTheMainMenuIntoABattleWithWhatWasChosenAndBackAfterEscape)
              EXPECT_EQ(g.m_nShownPlayerNation, NATION_ENGLAND);
              EXPECT_GE(g.m_nShownOpponentNation, 0);
              EXPECT_LT(g.m_nShownOpponentNation, NATION_COUNT);
-             // The yacht laid by hand stays where it was dropped after Auto set.
-             bool yachtAtA1 = false;
-             for (const CShipLayout* ship : *g.GetPlayerFleet())
-                 yachtAtA1 |= ship->GetLength() == 1 && ship->cells == std::vector<int>{0};
-             EXPECT_TRUE(yachtAtA1);
+             EXPECT_EQ(g.GetPlayerFleet()->size(), 10u);
              EXPECT_EQ(g.CountPlayerShipsAfloat(), 10);
              return true;
          }},

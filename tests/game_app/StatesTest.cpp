@@ -76,10 +76,7 @@ TEST(GameStates, EscapeKeepsTheBattleWhereItWas)
     Battle* battle = nullptr;
     float yaw = 0.0f;
     std::vector<GameHarness::Step> steps = {
-        {"battle", [](GameHarness& g) {
-             g.StartGame(true, nullptr, nullptr, NATION_HOLLAND, NATION_PORTUGAL);
-             return true;
-         }},
+        GameHarness::StartBattle(NATION_HOLLAND, NATION_PORTUGAL),
         {"turn the camera, then Escape", [&](GameHarness& g) {
              g.GetCamera()->m_fYaw = 0.75f;
              battle = g_pBattle;

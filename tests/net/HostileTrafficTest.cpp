@@ -172,6 +172,13 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
              ASSERT_TRUE(a.Join(instance));
              ASSERT_TRUE(b.Join(instance));
              EXPECT_FALSE(late.Join(instance));
+             // Nor does one of them hear the players' messages to everyone before it goes.
+             uint32_t n = ++sent;
+             ASSERT_EQ(guest.Send(kHello, DPID_ALLPLAYERS, &n, 4), S_OK);
+             bool heard = false;
+             std::vector<uint8_t> body;
+             for (uint8_t type; (type = ReadFrame(a.fd, &body)) != 0;) heard = heard || type == dplay::FRAME_DATA;
+             EXPECT_FALSE(heard);
              // ...until their time to create one is up, alive as they keep saying they are.
              EXPECT_TRUE(WaitUntil([&] {
                  a.Send(dplay::FRAME_KEEPALIVE, {});
