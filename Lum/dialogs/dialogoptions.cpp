@@ -16,6 +16,7 @@
 #include "Lum/lusystem.h"
 #include "game/CBrinewar.h"
 #include "game/GameSettings.h"
+#include "game/LXmlWrapper.h"
 
 namespace {
 constexpr D3DCOLOR kLabelColour = 0xFF885600u;
@@ -40,7 +41,7 @@ const char* SettingValue(const TiXmlDocument& document, const char* group, const
 }
 
 bool ReadDocument(TiXmlDocument& document, const std::string& path) {
-    return document.LoadFile(path.c_str()) && !document.Error() && document.RootElement() != nullptr;
+    return LXmlWrapper::LoadDocument(document, path) && document.RootElement() != nullptr;
 }
 
 void ReadVolume(const TiXmlDocument& document, const char* name, int32_t& stored) {

@@ -196,13 +196,13 @@ TEST(DxFile, KnownTypeIdsKeepTheirLayout) {
         HRESULT end;
     };
     const Case cases[] = {
-        {"name, other member types", "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> DWORD lo; DWORD hi; }",
+        {"name, other member types", "template TextureFilename { <6D0F3A2C-0000-4B1E-8000-000000000011> DWORD lo; DWORD hi; }",
          "TextureFilename { 305419896; 4660; }", &TID_D3DRMTextureFilename, false, DXFILEERR_NOMOREOBJECTS},
         {"name, extra member", "template Vector { <00000000-0000-0000-0000-000000000001> FLOAT x; FLOAT y; FLOAT z; FLOAT w; }",
          "Vector { 1.0; 2.0; 3.0; 4.0; }", &TID_D3DRMVector, false, DXFILEERR_NOMOREOBJECTS},
         {"name, other array size", "template Matrix4x4 { <00000000-0000-0000-0000-000000000002> array FLOAT m[2]; }",
          "Matrix4x4 { 1.0, 2.0; }", &TID_D3DRMMatrix4x4, false, DXFILEERR_NOMOREOBJECTS},
-        {"name, same layout", "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> CSTRING name; }",
+        {"name, same layout", "template TextureFilename { <6D0F3A2C-0000-4B1E-8000-000000000011> CSTRING name; }",
          "TextureFilename { \"a.dds\"; }", &TID_D3DRMTextureFilename, true, DXFILEERR_NOMOREOBJECTS},
         {"known id, same layout", std::string("template Name { ") + kTextureId + " STRING file; }",
          "Name { \"a.dds\"; }", &TID_D3DRMTextureFilename, true, DXFILEERR_NOMOREOBJECTS},

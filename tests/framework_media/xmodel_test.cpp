@@ -72,7 +72,7 @@ TEST(XFileLoader, NormalsOfAnotherCountAreComputedAndTextureCoordinatesTaken) {
 // address; its material now has no texture name and the mesh loads.
 TEST(XFileLoader, TextureNameTemplateOfAnotherLayoutGivesNoName) {
     const std::string text = std::string("xof 0303txt 0032\n") +
-        "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> DWORD lo; DWORD hi; }\n"
+        "template TextureFilename { <6D0F3A2C-0000-4B1E-8000-000000000011> DWORD lo; DWORD hi; }\n"
         "Mesh Hull { 3; 0.0; 0.0; 0.0;, 1.0; 0.0; 0.0;, 0.0; 1.0; 0.0;; 1; 3; 0, 1, 2;;\n"
         "  MeshMaterialList { 1; 1; 0;; Material { 0.5; 0.5; 0.5; 1.0;; 2.0; 0.0; 0.0; 0.0;; 0.0; 0.0; 0.0;;\n"
         "    TextureFilename { 305419896; 4660; } } } }\n";

@@ -42,7 +42,7 @@ def xfiles():
     # the loader took eight bytes of the file as the name's address.
     put("xfile", "found", "texturefilename_redeclared.x",
         "xof 0303txt 0032\n"
-        "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> DWORD lo; DWORD hi; }\n"
+        "template TextureFilename { <6D0F3A2C-0000-4B1E-8000-000000000011> DWORD lo; DWORD hi; }\n"
         + TEXTURED_MESH.replace('"hull.dds";', "305419896; 4660;"))
     # The same through a template of a new name that claims the standard type id.
     put("xfile", "found", "texturefilename_id_taken.x",
@@ -52,7 +52,7 @@ def xfiles():
     # A redeclaration of the same layout is harmless and must still load.
     put("xfile", "seeds", "texturefilename_same_layout.x",
         "xof 0303txt 0032\n"
-        "template TextureFilename { <A42790E1-7810-11CF-8F52-0040333594A3> STRING filename; }\n"
+        "template TextureFilename { <6D0F3A2C-0000-4B1E-8000-000000000011> STRING filename; }\n"
         + TEXTURED_MESH)
 
 

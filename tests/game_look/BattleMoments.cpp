@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/Battle.h"
+#include "game/Camera.h"
 #include "game/BattleField.h"
 #include "game/CShip.h"
 
@@ -38,9 +39,10 @@ GameHarness::Step BattleMoments::After(const std::string& name, double seconds, 
     auto start = std::make_shared<double>(-1);
     return {name,
         [=](GameHarness& g) {
+            const double now = g.m_fTime * 0.001;  // the game's clock counts milliseconds
             if (*start < 0)
-                *start = g.m_fTime;
-            if (g.m_fTime - *start < seconds)
+                *start = now;
+            if (now - *start < seconds)
                 return false;
             act(g);
             return true;
@@ -52,6 +54,7 @@ GameHarness::Step BattleMoments::Capture(const std::string& name, double seconds
 {
     return After(name, seconds, [this, name](GameHarness& g) {
         frames[name] = GrabFrame(g);
+        yaws[name] = g.GetCamera() ? g.GetCamera()->m_fYaw : 0.0f;
         frames[name].SavePng(m_strFolder + "/" + name + ".png");
     });
 }
@@ -73,14 +76,15 @@ GameHarness::Step BattleMoments::Fire(const std::string& name, std::function<boo
         4000};
 }
 
-GameHarness::Step BattleMoments::FireUntil(const std::string& name, std::function<bool()> done)
+GameHarness::Step BattleMoments::FireUntil(const std::string& name, std::function<bool()> done,
+    std::function<bool(const BattleCell&)> target)
 {
     return {name,
         [=](GameHarness&) {
             if (done())
                 return true;
             int x = -1, y = -1;
-            if (PlayerMayShoot() && Nearest([](const BattleCell& c) { return c.ship != nullptr; }, &x, &y))
+            if (PlayerMayShoot() && Nearest(target, &x, &y))
                 CBrinewar::ShootAt(x, y);
             return false;
         },
@@ -91,7 +95,7 @@ std::vector<GameHarness::Step> BattleMoments::Steps()
 {
     auto longest = [this](int* x, int* y) {
         return Nearest([](const BattleCell& c) { return c.ship && c.ship->GetLength() == 4; }, x, y) &&
-            (hitCell[0] = *x, hitCell[1] = *y, true);
+            (m_nHitCell[0] = *x, m_nHitCell[1] = *y, true);
     };
     return {
         {"battle", [](GameHarness& g) {
@@ -101,16 +105,17 @@ std::vector<GameHarness::Step> BattleMoments::Steps()
         Capture("start", 3.0),
         Capture("start+0.25s", 0.25),
         Fire("a miss", [this](int* x, int* y) {
-            return Nearest([](const BattleCell& c) { return c.ship == nullptr; }, x, y) &&
-                (missCell[0] = *x, missCell[1] = *y, true);
+            return Nearest([](const BattleCell& c) { return c.ship == nullptr; }, x, y);
         }),
         Capture("miss", 0.2),
         Capture("miss+0.25s", 0.25),
         Fire("a hit", longest),
         Capture("hit", 0.3),
-        FireUntil("the ship's other cells", [this]() { return EnemyCell(hitCell[0], hitCell[1]).ship->IsSinking(); }),
+        FireUntil("the ship's other cells", [this]() { return EnemyCell(m_nHitCell[0], m_nHitCell[1]).ship->IsSinking(); },
+            [this](const BattleCell& c) { return c.ship == EnemyCell(m_nHitCell[0], m_nHitCell[1]).ship; }),
         Capture("sink", 2.0),
-        FireUntil("the rest of the fleet", []() { return Battle::gameOver != 0; }),
+        FireUntil("the rest of the fleet", []() { return Battle::gameOver != 0; },
+            [](const BattleCell& c) { return c.ship != nullptr; }),
         Capture("orbit", 4.0),
         Capture("orbit+8s", 8.0),
     };

@@ -11,6 +11,7 @@
 
 #include "FramePixels.h"
 #include "GameHarness.h"
+#include "game/BattleField.h"
 
 class BattleMoments {
 public:
@@ -20,18 +21,19 @@ public:
 
     // Frames by name: "start", "start+0.25s", "miss", "hit", "sink", "orbit".
     std::map<std::string, FramePixels> frames;
-    // Where the opponent's shot cells were, in the order fired: the miss, the hit, the sunk ship.
-    int missCell[2] = {-1, -1};
-    int hitCell[2] = {-1, -1};
+    // The camera's yaw at each of them.
+    std::map<std::string, float> yaws;
 
 private:
     // Runs `act` once the game clock has moved `seconds` past the step's first frame.
     GameHarness::Step After(const std::string& name, double seconds, std::function<void(GameHarness&)> act);
     GameHarness::Step Capture(const std::string& name, double seconds);
-    // Fires at the next cell `pick` returns once the player may shoot; done when the shot landed.
+    // Fires at the cell `pick` gives once the player may shoot; done when the shot landed.
     GameHarness::Step Fire(const std::string& name, std::function<bool(int*, int*)> pick);
-    GameHarness::Step FireUntil(const std::string& name, std::function<bool()> done);
+    // Fires at the untouched enemy cells for which `target` holds until `done`.
+    GameHarness::Step FireUntil(const std::string& name, std::function<bool()> done,
+        std::function<bool(const BattleCell&)> target);
 
     std::string m_strFolder;
-    int m_nLongShip[2] = {-1, -1};
+    int m_nHitCell[2] = {-1, -1};  // the first hit, on the enemy's longest ship
 };

@@ -14,11 +14,19 @@ double FramePixels::Level(int x, int y) const
 
 double FramePixels::MedianColumnStep(int x0, int x1, int y0, int y1, int gap) const
 {
+    // Each side of a step is the median of `gap` rows, so a streak a row or two high is no step.
+    auto median = [this, gap](int x, int y) {
+        std::vector<double> run;
+        for (int i = 0; i < gap; ++i)
+            run.push_back(Level(x, y + i));
+        std::nth_element(run.begin(), run.begin() + gap / 2, run.end());
+        return run[gap / 2];
+    };
     std::vector<double> steps;
     for (int x = x0; x < x1; ++x) {
         double most = 0;
-        for (int y = y0; y + gap < y1; ++y)
-            most = std::max(most, std::fabs(Level(x, y + gap) - Level(x, y)));
+        for (int y = y0; y + 2 * gap <= y1; ++y)
+            most = std::max(most, std::fabs(median(x, y + gap) - median(x, y)));
         steps.push_back(most);
     }
     if (steps.empty())

@@ -18,8 +18,9 @@ struct FramePixels {
     double Level(int x, int y) const;
     bool SavePng(const std::string& path) const;
     // How sharply the picture steps down its columns: per column of [x0, x1) the largest change
-    // of level between rows `gap` apart within [y0, y1), and of those the median, so that a few
-    // small bright things (glitter, a gull) do not count but a line across the picture does.
+    // of level between two neighbouring runs of `gap` rows within [y0, y1) (each run taken by its
+    // median), and of those the median, so that a few small bright things (glitter, a gull) do not
+    // count but a line across the picture does.
     double MedianColumnStep(int x0, int x1, int y0, int y1, int gap) const;
 };
 

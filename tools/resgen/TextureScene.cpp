@@ -99,13 +99,19 @@ void Land(TextureImage& img, const TextureNoise& n) {
     });
 }
 
+// Four bands of stone from sunlit (top) to shadowed (bottom), a quarter of the height each: the
+// castle's faces pick theirs by how they turn to the light (its mesh says which).
 void Castle(TextureImage& img, const TextureNoise& n) {
-    int w = img.Width();
+    int w = img.Width(), h = img.Height();
     float block = w / 8.0f;
+    const float light[4] = {1.0f, 0.82f, 0.64f, 0.46f};
     img.Shade([&](float x, float y) {
-        Rgba c = Stonework(n, x, y, block, block / 2, 8, 16);
-        float moss = n.Fractal(x / w, y / w, 4, 4, 4, 0.5f, true);
-        return Mix(c, {0.35f, 0.40f, 0.25f, 1}, SmoothStep(0.6f, 0.8f, moss) * 0.5f);
+        const int band = std::clamp(static_cast<int>(4 * y / h), 0, 3);
+        Rgba c = Stonework(n, x, y, block, block / 4, 8, 32);
+        c = Mix(c, {0.66f, 0.6f, 0.5f, 1}, 0.35f);  // a warm sandstone, like the shore below
+        float moss = n.Fractal(x / w, y / h, 4, 4, 4, 0.5f, true);
+        c = Mix(c, {0.35f, 0.40f, 0.25f, 1}, SmoothStep(0.6f, 0.8f, moss) * 0.4f);
+        return Scaled(c, light[band]);
     });
 }
 

@@ -107,71 +107,106 @@ MeshBuilder BuildLand(const Terrain& terrain) {
     return out;
 }
 
-// The stone picture repeats every kTile units: blocks a little under a unit wide.
+// The stone picture repeats every kTile units along a face.
 constexpr float kTile = 4.4f;
 
-// A round tower with a conical roof, standing on the ground at its base.
-void Tower(MeshBuilder& out, Vec3 base, float radius, float height, float roof, const UvRect& stone) {
+// The castle is drawn with its picture added to a nearly black material, so the scene's light
+// hardly touches it. Its picture holds four bands of stone instead, from sunlit (top) to shadowed
+// (bottom), and every face samples the band that the light would give it: the castle is then lit
+// like the land and the ships around it, from the same side.
+class CastleLight {
+public:
+    // toLight: the unit direction towards the light in the castle's own frame.
+    explicit CastleLight(Vec3 toLight) : toLight_(Normalized(toLight)) {}
+    // The rectangle of a face turned towards `outward`, running u0..u1 along it; v runs over the
+    // band from the face's foot (t = 0) to its top, inset from the band's edges against bleeding.
+    UvRect Band(Vec3 outward, float u0, float u1) const {
+        const float shade = 0.45f + 0.55f * std::max(0.0f, Dot(Normalized(outward), toLight_));
+        const int band = std::clamp(static_cast<int>((1 - shade) / 0.55f * 4), 0, 3);
+        return {u0, (band + 0.94f) / 4, u1, (band + 0.06f) / 4};
+    }
+
+private:
+    Vec3 toLight_;
+};
+
+// A quad face a - b (its foot) - c - d (its top), turned towards `outward` and lit by its band.
+void Face(MeshBuilder& out, const CastleLight& light, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+    const float along = Length(b - a) / kTile;
+    AddFacing(out, 1, 1, [&](float s, float t) { return Lerp(Lerp(a, b, s), Lerp(d, c, s), t); },
+              light.Band(outward, 0, along), outward, false);
+}
+
+// An axis-aligned block standing on its foot, its four sides and its top each lit by its band.
+void Block(MeshBuilder& out, const CastleLight& light, Vec3 lo, Vec3 hi) {
+    Vec3 c[8];
+    for (int k = 0; k < 8; ++k) c[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
+    Face(out, light, c[4], c[0], c[2], c[6], {-1, 0, 0});
+    Face(out, light, c[1], c[5], c[7], c[3], {1, 0, 0});
+    Face(out, light, c[0], c[1], c[3], c[2], {0, 0, -1});
+    Face(out, light, c[5], c[4], c[6], c[7], {0, 0, 1});
+    Face(out, light, c[2], c[3], c[7], c[6], {0, 1, 0});
+}
+
+// A round tower with a conical roof, standing on the ground at its base; side by side, each
+// facet takes its own band.
+void Tower(MeshBuilder& out, const CastleLight& light, Vec3 base, float radius, float height, float roof) {
     const int sides = 12;
-    const float circumference = kTwoPi * radius;
-    AddFacing(out, sides, 3, [&](float s, float t) {
-        float a = kTwoPi * s;
-        return base + Vec3{radius * std::cos(a), height * t, radius * std::sin(a)};
-    }, {stone.u0, height / kTile, circumference / kTile, 0}, {-1, 0, 0});
+    const float facet = kTwoPi * radius / sides / kTile;
     Vec3 top = base + Vec3{0, height, 0};
-    AddFacing(out, sides, 2, [&](float s, float t) {
-        float a = kTwoPi * s;
-        float r = radius * 1.15f * (1 - t);
-        return top + Vec3{r * std::cos(a), roof * t, r * std::sin(a)};
-    }, {0, 0, circumference / kTile, 0.5f}, Normalized({-roof, radius, 0}));
-    // The underside of the roof's eaves.
-    AddFacing(out, sides, 1, [&](float s, float t) {
-        float a = kTwoPi * s;
-        float r = radius * 1.15f * t + radius * (1 - t) * 0.98f;
-        return top + Vec3{r * std::cos(a), 0, r * std::sin(a)};
-    }, stone, {0, -1, 0});
+    for (int k = 0; k < sides; ++k) {
+        const float a0 = kTwoPi * k / sides, a1 = kTwoPi * (k + 1) / sides, mid = (a0 + a1) / 2;
+        auto rim = [&](float a, float r) { return Vec3{r * std::cos(a), 0, r * std::sin(a)}; };
+        Vec3 side{std::cos(mid), 0, std::sin(mid)};
+        AddFacing(out, 1, 3, [&](float s, float t) {
+            return base + rim(a0 + (a1 - a0) * s, radius) + Vec3{0, height * t, 0};
+        }, light.Band(side, 0, facet), side);
+        Vec3 slope = Normalized(side * roof + Vec3{0, radius, 0});
+        AddFacing(out, 1, 2, [&](float s, float t) {
+            return top + rim(a0 + (a1 - a0) * s, radius * 1.15f * (1 - t)) + Vec3{0, roof * t, 0};
+        }, light.Band(slope, 0, facet), slope);
+        // The underside of the roof's eaves.
+        AddFacing(out, 1, 1, [&](float s, float t) {
+            return top + rim(a0 + (a1 - a0) * s, radius * 1.15f * t + radius * (1 - t) * 0.98f);
+        }, light.Band({0, -1, 0}, 0, facet), {0, -1, 0});
+    }
 }
 
 // A straight curtain wall from a to b (on the ground), with merlons along its top.
-void Wall(MeshBuilder& out, Vec3 a, Vec3 b, float height, float thick, const UvRect& stone) {
+void Wall(MeshBuilder& out, const CastleLight& light, Vec3 a, Vec3 b, float height, float thick) {
     Vec3 along = b - a;
     float len = Length(along);
     Vec3 dir = along * (1 / len);
     Vec3 side = Normalized(Cross({0, 1, 0}, dir)) * (thick / 2);
     Vec3 up{0, height, 0};
-    UvRect uv{0, height / kTile, len / kTile, 0};
-    for (float k : {-1.0f, 1.0f}) {
-        Vec3 o = a + side * k;
-        AddFacing(out, 1, 1, [&](float s, float t) { return o + along * s + up * t; }, uv, side * k, false);
-    }
-    AddFacing(out, 1, 1, [&](float s, float t) { return a - side + up + along * s + side * (2 * t); }, stone,
-              {0, 1, 0}, false);
+    Face(out, light, a + side, b + side, b + side + up, a + side + up, side);
+    Face(out, light, b - side, a - side, a - side + up, b - side + up, side * -1);
+    Face(out, light, a - side + up, b - side + up, b + side + up, a + side + up, {0, 1, 0});
     // Merlons in proportion to the wall's thickness.
     const float merlon = 0.3f * thick, gap = 1.2f * thick;
     const int merlons = static_cast<int>(len / gap);
     for (int m = 0; m < merlons; ++m) {
         Vec3 c = a + dir * ((m + 0.5f) * len / merlons) + up;
-        // Merlons stand along the axis of the wall; boxes are axis-aligned, walls here run along x or z.
+        // Merlons stand along the axis of the wall; blocks are axis-aligned, walls here run along x or z.
         Vec3 half = std::fabs(dir.x) > 0.5f ? Vec3{merlon, 0, thick / 2} : Vec3{thick / 2, 0, merlon};
-        out.AddBox(c - Vec3{half.x, 0, half.z}, c + Vec3{half.x, 2 * merlon, half.z}, stone);
+        Block(out, light, c - Vec3{half.x, 0, half.z}, c + Vec3{half.x, 2 * merlon, half.z});
     }
 }
 
 // A small coastal fort in the scale of the ships: its curtain wall about as long as the largest
 // hull, its walls half a mast high.
-MeshBuilder BuildCastle() {
+MeshBuilder BuildCastle(const CastleLight& light) {
     MeshBuilder out;
-    const UvRect stone{0, 1, 1, 0};
     const float half = 8.5f, wallH = 5, sink = 5;  // walls reach below the ground on sloping land
     Vec3 corners[4] = {{-half, -sink, -half}, {half, -sink, -half}, {half, -sink, half}, {-half, -sink, half}};
     for (int k = 0; k < 4; ++k) {
-        Wall(out, corners[k], corners[(k + 1) % 4], wallH + sink, 1.1f, stone);
-        Tower(out, corners[k], 2.2f, wallH + sink + 2.8f, 3.3f, stone);
+        Wall(out, light, corners[k], corners[(k + 1) % 4], wallH + sink, 1.1f);
+        Tower(out, light, corners[k], 2.2f, wallH + sink + 2.8f, 3.3f);
     }
     // The keep and its turret, a gatehouse in the front wall (local +z faces the sea).
-    out.AddBox({-3.3f, -sink, -4.4f}, {3.3f, 11, 1.1f}, {0, (11 + sink) / kTile, 6.6f / kTile, 0});
-    Tower(out, {2.5f, 11, -3.6f}, 1.1f, 2.8f, 2.2f, stone);
-    out.AddBox({-2.2f, -sink, half - 1.1f}, {2.2f, wallH + 1.7f, half + 1.4f}, {0, (wallH + 1.7f + sink) / kTile, 4.4f / kTile, 0});
+    Block(out, light, {-3.3f, -sink, -4.4f}, {3.3f, 11, 1.1f});
+    Tower(out, light, {2.5f, 11, -3.6f}, 1.1f, 2.8f, 2.2f);
+    Block(out, light, {-2.2f, -sink, half - 1.1f}, {2.2f, wallH + 1.7f, half + 1.4f});
     return out;
 }
 
@@ -204,10 +239,12 @@ std::vector<MeshFile> BuildSceneryMeshes(uint32_t seed) {
     files[0].mesh = BuildLand(terrain);
     files[0].material.texture = "land";
     Vec3 front = Normalized(Vec3{-at.x, 0, -at.z});
-    Vec3 up{0, 1, 0};
+    Vec3 up{0, 1, 0}, side = Cross(up, front);
+    // The scene's light shines along (0, -1, -1).
+    const Vec3 toLight{0, 1, 1};
     files[1].name = "castle.x";
-    files[1].transform = FrameMatrix::FromAxes(Cross(up, front), up, front, at);
-    files[1].mesh = BuildCastle();
+    files[1].transform = FrameMatrix::FromAxes(side, up, front, at);
+    files[1].mesh = BuildCastle(CastleLight({Dot(toLight, side), Dot(toLight, up), Dot(toLight, front)}));
     files[1].material.texture = "castle";
 
     files[2].name = "shot.x";
