@@ -206,6 +206,11 @@ void LUSystem::NotifyDialogs(int id) {
         if (DialogId(dialog) == id) dynamic_cast<LUDialog*>(dialog)->OnNotify();
 }
 
+void LUSystem::NotifyAndShowDialog(int id) {
+    NotifyDialogs(id);
+    ShowDialog(id);
+}
+
 void LUSystem::PostToCurrentDialog(int senderId, int event) {
     if (!m_pCurrent) return;
     const LUMessage message{0, senderId, event, 0, 0};

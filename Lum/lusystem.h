@@ -49,6 +49,8 @@ public:
     void ShowDialog(int id);
     void SwitchToNext();
     void NotifyDialogs(int id);
+    // A screen that makes itself up anew each time it is reached: notified, then shown.
+    void NotifyAndShowDialog(int id);
     void PostToCurrentDialog(int senderId, int event);
 
     // Fonts 0, 1, 2 and 5; any other id has none.

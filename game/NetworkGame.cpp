@@ -350,10 +350,7 @@ void NetworkGame::OnSessionLost() {
 }
 
 void NetworkGame::OnAcceptedByServer() {
-    if (LUSystem* system = LUSystem::GetInstance()) {
-        system->NotifyDialogs(DLG_SELECTFLAG);
-        system->ShowDialog(DLG_SELECTFLAG);
-    }
+    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_SELECTFLAG);
 }
 
 void NetworkGame::ShowJoinedPlayer(const std::string& name) {

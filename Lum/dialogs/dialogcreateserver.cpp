@@ -49,8 +49,5 @@ bool LUDialogCreateServer::OnCommand(const LUMessage* message) {
 void LUDialogCreateServer::Submit() {
     CBrinewar* game = CBrinewar::GetInstance();
     if (!game || FAILED(game->HostSession(m_pName->GetText().c_str(), game->GetPlayerName().c_str()))) return;
-    if (LUSystem* system = LUSystem::GetInstance()) {
-        system->NotifyDialogs(DLG_WAITPLAYER);
-        system->ShowDialog(DLG_WAITPLAYER);
-    }
+    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_WAITPLAYER);
 }

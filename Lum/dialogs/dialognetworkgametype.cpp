@@ -81,10 +81,7 @@ void LUDialogNetworkGameType::ConnectSelected() {
         FillServerList();
         return;
     }
-    if (LUSystem* system = LUSystem::GetInstance()) {
-        system->NotifyDialogs(DLG_WAITSERVER);
-        system->ShowDialog(DLG_WAITSERVER);
-    }
+    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_WAITSERVER);
 }
 
 void LUDialogNetworkGameType::Draw(IDirect3DDevice3* device, int, int, bool active) {
@@ -115,10 +112,7 @@ bool LUDialogNetworkGameType::OnCommand(const LUMessage* message) {
         m_pList->ScrollDown();
         break;
     case ID_CREATE:
-        if (LUSystem* system = LUSystem::GetInstance()) {
-            system->NotifyDialogs(DLG_CREATESERVER);
-            system->ShowDialog(DLG_CREATESERVER);
-        }
+        if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_CREATESERVER);
         break;
     case ID_CONNECT:
         ConnectSelected();

@@ -67,8 +67,5 @@ void LUDialogNewGame::Submit() {
         game->m_nGameMode = GAMEMODE_COMPUTER;
         game->SetPlayerName(m_pName->GetText());
     }
-    if (LUSystem* system = LUSystem::GetInstance()) {
-        system->NotifyDialogs(DLG_SELECTFLAG);
-        system->ShowDialog(DLG_SELECTFLAG);
-    }
+    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_SELECTFLAG);
 }

@@ -97,10 +97,7 @@ void LUDialogSelectFlag::Submit() {
     // One radio of the chain is always chosen; without one the game keeps the nation it had.
     if (!radio) return;
     if (CBrinewar* game = CBrinewar::GetInstance()) game->m_nPlayerNation = nation;
-    if (LUSystem* system = LUSystem::GetInstance()) {
-        system->NotifyDialogs(DLG_SELECTSHIPS);
-        system->ShowDialog(DLG_SELECTSHIPS);
-    }
+    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_SELECTSHIPS);
 }
 
 void LUDialogSelectFlag::GoBack() {

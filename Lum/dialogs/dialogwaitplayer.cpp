@@ -73,10 +73,7 @@ bool LUDialogWaitPlayer::OnCommand(const LUMessage* message) {
         DropPlayer();
         break;
     case ID_START:
-        if (LUSystem* system = LUSystem::GetInstance()) {
-            system->NotifyDialogs(DLG_SELECTFLAG);
-            system->ShowDialog(DLG_SELECTFLAG);
-        }
+        if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_SELECTFLAG);
         if (CBrinewar* game = CBrinewar::GetInstance()) game->SendAcceptedByServer();
         break;
     default:
