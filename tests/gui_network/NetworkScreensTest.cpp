@@ -149,10 +149,14 @@ TEST_F(NetworkScreens, NextOnTheNameEntryWantsAName) {
     Type("H");
     EXPECT_TRUE(entry->GetNextButton()->IsEnabled());
 
-    // Next hosts the session and waits for a player.
+    // Next hosts the session and waits for a player; one left from an earlier session is gone.
+    auto* wait = Dialog<LUDialogWaitPlayer>(DLG_WAITPLAYER);
+    wait->SetJoinedPlayer("Bert");
     entry->Submit();
     Settle();
     EXPECT_EQ(CurrentId(), DLG_WAITPLAYER);
+    EXPECT_EQ(wait->GetPlayerField()->GetText(), "");
+    EXPECT_FALSE(wait->GetStartButton()->IsEnabled());
     ASSERT_NE(game.GetNetworkSession(), nullptr);
     EXPECT_TRUE(game.GetNetworkSession()->IsServer());
     game.CloseHostedSession();
