@@ -2,7 +2,6 @@
 
 #include "Lum/controls/lubutton.h"
 #include "Lum/controls/lustaticwithfixedborderstruncated.h"
-#include "Lum/luhost.h"
 #include "Lum/lumshapesimple.h"
 #include "Lum/lumshapewithfixedborders.h"
 #include "Lum/lupoint.h"
@@ -71,13 +70,4 @@ void LUDialogChoice::BackToMainMenu() {
     if (game) game->LeaveNetworkGame();
     ShowDialog(DLG_MAINMENU);
     if (game) game->SetAppState(APPSTATE_MENU);
-}
-
-void LUDialogChoice::DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour,
-                              int designY) const {
-    LUHost* host = LUHost::Current();
-    if (!host) return;
-    const int x = int(float(m_Rect.left + (m_Rect.right - m_Rect.left) / 2) + m_fSlideX);
-    const int y = int(float(m_Rect.top) + m_fSlideY + DesignY(designY));
-    host->DrawTextScaled(scale, scale, device, float(x), float(y), text, colour, 0x11, 0);
 }

@@ -32,8 +32,6 @@ protected:
     void SetBoard(int designHalfWidth, int designTop, int designBottom);
     // The board, when there is one, moved by the slide: after the children, before the lines.
     void DrawBoard(IDirect3DDevice3* device, bool active) const;
-    // A line of font 0 centred across the dialog at y design pixels below its top, moved by the slide.
-    void DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour, int designY) const;
 
 private:
     const char* m_LeftCaption;

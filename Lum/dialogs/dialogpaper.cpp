@@ -71,11 +71,16 @@ void LUDialogPaper::DrawCaption(IDirect3DDevice3* device, const char* text, floa
 }
 
 void LUDialogPaper::DrawTitle(IDirect3DDevice3* device, const char* text) const {
+    DrawLine(device, text, 0.7f, kTitleColour, 48);
+}
+
+void LUDialogPaper::DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour,
+                             int designY) const {
     LUHost* host = LUHost::Current();
     if (!host) return;
     const int x = int(float(m_Rect.left + (m_Rect.right - m_Rect.left) / 2) + m_fSlideX);
-    const int y = int(float(m_Rect.top) + m_fSlideY + DesignY(48));
-    host->DrawTextScaled(0.7f, 0.7f, device, float(x), float(y), text, kTitleColour, 0x11, 0);
+    const int y = int(float(m_Rect.top) + m_fSlideY + DesignY(designY));
+    host->DrawTextScaled(scale, scale, device, float(x), float(y), text, colour, 0x11, 0);
 }
 
 void LUDialogPaper::MakePicture(IDirect3DDevice3* device, const RECT& area, const char* texture) {

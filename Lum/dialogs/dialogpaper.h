@@ -40,6 +40,8 @@ protected:
     void DrawCaption(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour, uint32_t flags,
                      int designX, int designY) const;
     void DrawTitle(IDirect3DDevice3* device, const char* text) const;
+    // A line of font 0 centred across the dialog at y design pixels below its top, moved by the slide.
+    void DrawLine(IDirect3DDevice3* device, const char* text, float scale, D3DCOLOR colour, int designY) const;
     // Makes the picture over the screen rect `area` with the device.
     void MakePicture(IDirect3DDevice3* device, const RECT& area, const char* texture);
     // Draws the picture, when there is one, moved by the slide.
