@@ -20,9 +20,8 @@ HRESULT LUDialogWaitServer::Create(IDirect3DDevice3* device) {
 }
 
 void LUDialogWaitServer::OnActivate() {
-    m_nShown = 1;
     if (CBrinewar* game = CBrinewar::GetInstance()) m_pServer->SetText(game->GetRemotePlayerName());
-    LUContainer::OnActivate();
+    LUDialogPaper::OnActivate();
 }
 
 void LUDialogWaitServer::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
