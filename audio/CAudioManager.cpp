@@ -25,6 +25,16 @@ void Finish(Block* block) {
     }
 }
 
+// A position or a velocity of the listener or of a 3D buffer, in force at the next commit.
+template <class Placed, class Block>
+void SetDeferredVector(Placed* placed, bool position, const Block& block) {
+    if (!placed) return;
+    if (position)
+        placed->SetPosition(block.m_fX, block.m_fY, block.m_fZ, DS3D_DEFERRED);
+    else
+        placed->SetVelocity(block.m_fX, block.m_fY, block.m_fZ, DS3D_DEFERRED);
+}
+
 }  // namespace
 
 CAudioManager::CAudioManager()
@@ -361,11 +371,7 @@ void CAudioManager::Dispatch3D(const MSG& msg) {
         case SM_LISTENER_POSITION:
         case SM_LISTENER_VELOCITY: {
             auto* block = reinterpret_cast<ListenerVectorBlock*>(msg.wParam);
-            if (m_pListener && msg.message == SM_LISTENER_POSITION) {
-                m_pListener->SetPosition(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
-            } else if (m_pListener) {
-                m_pListener->SetVelocity(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
-            }
+            SetDeferredVector(m_pListener, msg.message == SM_LISTENER_POSITION, *block);
             Finish(block);
             break;
         }
@@ -379,11 +385,7 @@ void CAudioManager::Dispatch3D(const MSG& msg) {
         case SM_3D_VOICE_VELOCITY: {
             auto* block = reinterpret_cast<Voice3DVectorBlock*>(msg.wParam);
             IDirectSound3DBuffer* placed = Holds(block->m_pVoice) ? block->m_pVoice->m_p3DBuffer : nullptr;
-            if (placed && msg.message == SM_3D_VOICE_POSITION) {
-                placed->SetPosition(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
-            } else if (placed) {
-                placed->SetVelocity(block->m_fX, block->m_fY, block->m_fZ, DS3D_DEFERRED);
-            }
+            SetDeferredVector(placed, msg.message == SM_3D_VOICE_POSITION, *block);
             Finish(block);
             break;
         }
