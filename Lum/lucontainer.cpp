@@ -169,16 +169,28 @@ void LUContainer::FocusPrev() {
     }
 }
 
+bool LUContainer::MoveFocusByKey(char ch) {
+    if (ch == '(')
+        FocusNext();
+    else if (ch == '&')
+        FocusPrev();
+    else
+        return false;
+    return true;
+}
+
+LUPoint LUContainer::SlideOffset() const {
+    LUPoint offset{int(m_fSlideX), int(m_fSlideY)};
+    if (auto* parent = dynamic_cast<LUContainer*>(m_pParent))
+        offset.Offset(int(parent->GetSlideX()), int(parent->GetSlideY()));
+    return offset;
+}
+
 void LUContainer::Draw(IDirect3DDevice3* device, int, int, bool active) {
     UpdateAnimation();
-    int ox = int(m_fSlideX);
-    int oy = int(m_fSlideY);
-    if (auto* parent = dynamic_cast<LUContainer*>(m_pParent)) {
-        ox += int(parent->GetSlideX());
-        oy += int(parent->GetSlideY());
-    }
-    LUObject::Draw(device, ox, oy, active);
-    DrawChildren(device, ox, oy);
+    const LUPoint offset = SlideOffset();
+    LUObject::Draw(device, offset.x, offset.y, active);
+    DrawChildren(device, offset.x, offset.y);
 }
 
 void LUContainer::DrawChildren(IDirect3DDevice3* device, int ox, int oy) {

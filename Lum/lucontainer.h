@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Lum/luobject.h"
+#include "Lum/lupoint.h"
 
 class LUContainer : public LUObject {
 public:
@@ -40,6 +41,9 @@ public:
     void AddChild(LUObject* child);
     void FocusNext();
     void FocusPrev();
+    // '(' moves the focus on and '&' back, after the focused control has seen the key; true when
+    // the key was one of them.
+    bool MoveFocusByKey(char ch);
     void DrawChildren(IDirect3DDevice3* device, int ox, int oy);
     void ClearFocus();
 
@@ -55,6 +59,8 @@ protected:
     static bool Qualifies(LUObject* child);
     // One step of an opening offset toward 0.
     static void StepOpening(float& offset, float dt);
+    // Where this container is drawn: its own slide plus the slide of the container it is in.
+    LUPoint SlideOffset() const;
     // Children that take a button-up or a move: those under the point and the captured one.
     bool Reaches(LUObject* child, const POINT& point) const;
 

@@ -116,157 +116,152 @@ bool DecodeWhole(const uint8_t* data, size_t size, T* out, Read read) {
     return true;
 }
 
-void WriteNames(WireWriter& w, const PlayerNames& n) {
-    w.U32(n.flags);
-    w.Name(n.shortName.c_str());
-    w.U8(n.hasLongName);
-    w.Name(n.longName.c_str());
+// One field, written or read: a message's field list below serves its Encode and its Decode alike,
+// so the two cannot drift apart.
+void Field(WireWriter& w, uint32_t v) { w.U32(v); }
+void Field(WireReader& r, uint32_t& v) { v = r.U32(); }
+void Field(WireWriter& w, uint16_t v) { w.U16(v); }
+void Field(WireReader& r, uint16_t& v) { v = r.U16(); }
+void Field(WireWriter& w, bool v) { w.U8(v); }
+void Field(WireReader& r, bool& v) { v = r.U8() != 0; }
+void Field(WireWriter& w, const GUID& g) { w.Guid(g); }
+void Field(WireReader& r, GUID& g) { g = r.Guid(); }
+void Field(WireWriter& w, const std::string& s) { w.Name(s.c_str()); }
+void Field(WireReader& r, std::string& s) { s = r.Name(); }
+// A payload: the rest of the body.
+void Field(WireWriter& w, const std::vector<uint8_t>& v) { w.Bytes(v.data(), v.size()); }
+void Field(WireReader& r, std::vector<uint8_t>& v) { v = r.Rest(); }
+
+template <typename T, typename Fields>
+std::vector<uint8_t> EncodeFields(const T& value, Fields fields) {
+    WireWriter w;
+    fields(w, value);
+    return std::move(w.Data());
 }
 
-void ReadNames(WireReader& r, PlayerNames& n) {
-    n.flags = r.U32();
-    n.shortName = r.Name();
-    n.hasLongName = r.U8() != 0;
-    n.longName = r.Name();
+const auto kOneField = [](auto& wire, auto& v) { Field(wire, v); };
+
+const auto kNamesFields = [](auto& wire, auto& n) {
+    Field(wire, n.flags);
+    Field(wire, n.shortName);
+    Field(wire, n.hasLongName);
+    Field(wire, n.longName);
+};
+
+const auto kPlayerFields = [](auto& wire, auto& f) {
+    Field(wire, f.request);
+    Field(wire, f.id);
+    kNamesFields(wire, f.names);
+};
+
+const auto kPlayerIdFields = [](auto& wire, auto& f) {
+    Field(wire, f.request);
+    Field(wire, f.id);
+};
+
+const auto kDataFields = [](auto& wire, auto& f) {
+    Field(wire, f.from);
+    Field(wire, f.to);
+    Field(wire, f.payload);
+};
+
+const auto kSessionFields = [](auto& wire, auto& f) {
+    Field(wire, f.instance);
+    Field(wire, f.application);
+    Field(wire, f.flags);
+    Field(wire, f.maxPlayers);
+    Field(wire, f.name);
+};
+
+// After the magic.
+const auto kEnumRequestFields = [](auto& wire, auto& q) {
+    Field(wire, q.application);
+    Field(wire, q.nonce);
+};
+
+const auto kEnumReplyFields = [](auto& wire, auto& a) {
+    Field(wire, a.nonce);
+    Field(wire, a.instance);
+    Field(wire, a.application);
+    Field(wire, a.flags);
+    Field(wire, a.maxPlayers);
+    Field(wire, a.currentPlayers);
+    Field(wire, a.tcpPort);
+    Field(wire, a.name);
+    for (auto& u : a.user) Field(wire, u);
+};
+
+// A datagram: the magic in front of the fields.
+template <typename T, typename Fields>
+std::vector<uint8_t> EncodeDatagram(uint32_t magic, const T& value, Fields fields) {
+    WireWriter w;
+    w.U32(magic);
+    fields(w, value);
+    return std::move(w.Data());
+}
+
+template <typename T, typename Fields>
+bool DecodeDatagram(const uint8_t* data, size_t size, uint32_t magic, T* out, Fields fields) {
+    bool magicSeen = false;
+    const bool whole = DecodeWhole(data, size, out, [&](WireReader& r, T& value) {
+        magicSeen = r.U32() == magic;
+        fields(r, value);
+    });
+    return whole && magicSeen;
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGuid(const GUID& g) {
-    WireWriter w;
-    w.Guid(g);
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodeGuid(const GUID& g) { return EncodeFields(g, kOneField); }
 
 bool DecodeGuid(const std::vector<uint8_t>& body, GUID* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, GUID& g) { g = r.Guid(); });
+    return DecodeWhole(body.data(), body.size(), out, kOneField);
 }
 
-std::vector<uint8_t> EncodeId(DWORD id) {
-    WireWriter w;
-    w.U32(id);
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodeId(DWORD id) { return EncodeFields(id, kOneField); }
 
 bool DecodeId(const std::vector<uint8_t>& body, DWORD* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, DWORD& id) { id = r.U32(); });
+    return DecodeWhole(body.data(), body.size(), out, kOneField);
 }
 
-std::vector<uint8_t> EncodePlayer(const PlayerFrame& f) {
-    WireWriter w;
-    w.U32(f.request);
-    w.U32(f.id);
-    WriteNames(w, f.names);
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodePlayer(const PlayerFrame& f) { return EncodeFields(f, kPlayerFields); }
 
 bool DecodePlayer(const std::vector<uint8_t>& body, PlayerFrame* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, PlayerFrame& f) {
-        f.request = r.U32();
-        f.id = r.U32();
-        ReadNames(r, f.names);
-    });
+    return DecodeWhole(body.data(), body.size(), out, kPlayerFields);
 }
 
-std::vector<uint8_t> EncodePlayerId(const PlayerIdFrame& f) {
-    WireWriter w;
-    w.U32(f.request);
-    w.U32(f.id);
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodePlayerId(const PlayerIdFrame& f) { return EncodeFields(f, kPlayerIdFields); }
 
 bool DecodePlayerId(const std::vector<uint8_t>& body, PlayerIdFrame* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, PlayerIdFrame& f) {
-        f.request = r.U32();
-        f.id = r.U32();
-    });
+    return DecodeWhole(body.data(), body.size(), out, kPlayerIdFields);
 }
 
-std::vector<uint8_t> EncodeData(const DataFrame& f) {
-    WireWriter w;
-    w.U32(f.from);
-    w.U32(f.to);
-    w.Bytes(f.payload.data(), f.payload.size());
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodeData(const DataFrame& f) { return EncodeFields(f, kDataFields); }
 
 bool DecodeData(const std::vector<uint8_t>& body, DataFrame* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, DataFrame& f) {
-        f.from = r.U32();
-        f.to = r.U32();
-        f.payload = r.Rest();
-    });
+    return DecodeWhole(body.data(), body.size(), out, kDataFields);
 }
 
-std::vector<uint8_t> EncodeSession(const SessionFrame& f) {
-    WireWriter w;
-    w.Guid(f.instance);
-    w.Guid(f.application);
-    w.U32(f.flags);
-    w.U32(f.maxPlayers);
-    w.Name(f.name.c_str());
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodeSession(const SessionFrame& f) { return EncodeFields(f, kSessionFields); }
 
 bool DecodeSession(const std::vector<uint8_t>& body, SessionFrame* out) {
-    return DecodeWhole(body.data(), body.size(), out, [](WireReader& r, SessionFrame& f) {
-        f.instance = r.Guid();
-        f.application = r.Guid();
-        f.flags = r.U32();
-        f.maxPlayers = r.U32();
-        f.name = r.Name();
-    });
+    return DecodeWhole(body.data(), body.size(), out, kSessionFields);
 }
 
 std::vector<uint8_t> EncodeEnumRequest(const EnumRequest& q) {
-    WireWriter w;
-    w.U32(kEnumRequestMagic);
-    w.Guid(q.application);
-    w.U32(q.nonce);
-    return std::move(w.Data());
+    return EncodeDatagram(kEnumRequestMagic, q, kEnumRequestFields);
 }
 
 bool DecodeEnumRequest(const uint8_t* data, size_t size, EnumRequest* out) {
-    bool magic = false;
-    bool whole = DecodeWhole(data, size, out, [&](WireReader& r, EnumRequest& q) {
-        magic = r.U32() == kEnumRequestMagic;
-        q.application = r.Guid();
-        q.nonce = r.U32();
-    });
-    return whole && magic;
+    return DecodeDatagram(data, size, kEnumRequestMagic, out, kEnumRequestFields);
 }
 
-std::vector<uint8_t> EncodeEnumReply(const EnumReply& a) {
-    WireWriter w;
-    w.U32(kEnumReplyMagic);
-    w.U32(a.nonce);
-    w.Guid(a.instance);
-    w.Guid(a.application);
-    w.U32(a.flags);
-    w.U32(a.maxPlayers);
-    w.U32(a.currentPlayers);
-    w.U16(a.tcpPort);
-    w.Name(a.name.c_str());
-    for (DWORD u : a.user) w.U32(u);
-    return std::move(w.Data());
-}
+std::vector<uint8_t> EncodeEnumReply(const EnumReply& a) { return EncodeDatagram(kEnumReplyMagic, a, kEnumReplyFields); }
 
 bool DecodeEnumReply(const uint8_t* data, size_t size, EnumReply* out) {
-    bool magic = false;
     EnumReply a;
-    bool whole = DecodeWhole(data, size, &a, [&](WireReader& r, EnumReply& e) {
-        magic = r.U32() == kEnumReplyMagic;
-        e.nonce = r.U32();
-        e.instance = r.Guid();
-        e.application = r.Guid();
-        e.flags = r.U32();
-        e.maxPlayers = r.U32();
-        e.currentPlayers = r.U32();
-        e.tcpPort = r.U16();
-        e.name = r.Name();
-        for (DWORD& u : e.user) u = r.U32();
-    });
-    if (!whole || !magic || a.name.size() > kMaxSessionName || a.tcpPort == 0) return false;
+    if (!DecodeDatagram(data, size, kEnumReplyMagic, &a, kEnumReplyFields)) return false;
+    if (a.name.size() > kMaxSessionName || a.tcpPort == 0) return false;
     *out = std::move(a);
     return true;
 }

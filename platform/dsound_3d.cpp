@@ -19,24 +19,9 @@ float Length(const D3DVECTOR& v) { return std::sqrt(Dot(v, v)); }
 
 bool Finite(D3DVALUE x, D3DVALUE y, D3DVALUE z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-class Listener final : public IDirectSound3DListener {
+class Listener final : public SingleInterface<IDirectSound3DListener, IID_IDirectSound3DListener> {
 public:
     explicit Listener(std::shared_ptr<Mixer> mixer) : mixer_(std::move(mixer)) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDirectSound3DListener) return E_NOINTERFACE;
-        *ppv = static_cast<IDirectSound3DListener*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT GetPosition(LPD3DVECTOR position) override { return Get(&ListenerState::position, position); }
     HRESULT GetVelocity(LPD3DVECTOR velocity) override { return Get(&ListenerState::velocity, velocity); }
@@ -87,7 +72,6 @@ private:
     }
 
     std::shared_ptr<Mixer> mixer_;
-    ULONG refs_ = 1;
 };
 
 }  // namespace
@@ -100,60 +84,47 @@ void Mixer::Commit3D() {
     for (SoundBuffer* buffer : buffers) buffer->Commit3D();
 }
 
-HRESULT SoundBuffer::GetPosition(LPD3DVECTOR position) {
-    if (!position) return DSERR_INVALIDPARAM;
+template <class Value>
+HRESULT SoundBuffer::Get3D(Value SourceState::*member, Value* out) {
+    if (!out) return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> guard(mixer_->lock);
-    *position = source_.current.position;
+    *out = source_.current.*member;
     return DS_OK;
 }
 
-HRESULT SoundBuffer::GetVelocity(LPD3DVECTOR velocity) {
-    if (!velocity) return DSERR_INVALIDPARAM;
+template <class Value>
+HRESULT SoundBuffer::Set3D(Value SourceState::*member, const Value& value, DWORD apply) {
     std::lock_guard<std::mutex> guard(mixer_->lock);
-    *velocity = source_.current.velocity;
+    source_.Set(member, value, apply);
     return DS_OK;
 }
 
-HRESULT SoundBuffer::GetMinDistance(LPD3DVALUE distance) {
-    if (!distance) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    *distance = source_.current.minDistance;
-    return DS_OK;
-}
+HRESULT SoundBuffer::GetPosition(LPD3DVECTOR position) { return Get3D(&SourceState::position, position); }
 
-HRESULT SoundBuffer::GetMaxDistance(LPD3DVALUE distance) {
-    if (!distance) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    *distance = source_.current.maxDistance;
-    return DS_OK;
-}
+HRESULT SoundBuffer::GetVelocity(LPD3DVECTOR velocity) { return Get3D(&SourceState::velocity, velocity); }
+
+HRESULT SoundBuffer::GetMinDistance(LPD3DVALUE distance) { return Get3D(&SourceState::minDistance, distance); }
+
+HRESULT SoundBuffer::GetMaxDistance(LPD3DVALUE distance) { return Get3D(&SourceState::maxDistance, distance); }
 
 HRESULT SoundBuffer::SetPosition(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) {
     if (!Finite(x, y, z)) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    source_.Set(&SourceState::position, Vector(x, y, z), apply);
-    return DS_OK;
+    return Set3D(&SourceState::position, Vector(x, y, z), apply);
 }
 
 HRESULT SoundBuffer::SetVelocity(D3DVALUE x, D3DVALUE y, D3DVALUE z, DWORD apply) {
     if (!Finite(x, y, z)) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    source_.Set(&SourceState::velocity, Vector(x, y, z), apply);
-    return DS_OK;
+    return Set3D(&SourceState::velocity, Vector(x, y, z), apply);
 }
 
 HRESULT SoundBuffer::SetMinDistance(D3DVALUE distance, DWORD apply) {
     if (!(distance > 0.0f) || !std::isfinite(distance)) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    source_.Set(&SourceState::minDistance, distance, apply);
-    return DS_OK;
+    return Set3D(&SourceState::minDistance, distance, apply);
 }
 
 HRESULT SoundBuffer::SetMaxDistance(D3DVALUE distance, DWORD apply) {
     if (!(distance > 0.0f) || !std::isfinite(distance)) return DSERR_INVALIDPARAM;
-    std::lock_guard<std::mutex> guard(mixer_->lock);
-    source_.Set(&SourceState::maxDistance, distance, apply);
-    return DS_OK;
+    return Set3D(&SourceState::maxDistance, distance, apply);
 }
 
 void SoundBuffer::Gains3D(float* left, float* right) const {

@@ -9,7 +9,7 @@ namespace {
 std::atomic<bool> g_manualMixing{false};
 std::atomic<bool> g_3dSupport{true};
 
-class DirectSound final : public IDirectSound {
+class DirectSound final : public SingleInterface<IDirectSound, IID_IDirectSound> {
 public:
     DirectSound() : mixer_(std::make_shared<Mixer>()) {
         // Until the primary's SetFormat: what the mixer offers by default.
@@ -19,21 +19,6 @@ public:
 
     HRESULT Open() { return mixer_->OpenOutput(g_manualMixing.load()); }
     Mixer& GetMixer() { return *mixer_; }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDirectSound) return E_NOINTERFACE;
-        *ppv = static_cast<IDirectSound*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer, IUnknown* outer) override {
         if (!desc || !buffer || outer) return DSERR_INVALIDPARAM;
@@ -79,7 +64,6 @@ public:
 
 private:
     std::shared_ptr<Mixer> mixer_;
-    ULONG refs_ = 1;
     DWORD level_ = 0;
     const bool supports3D_ = g_3dSupport.load();
 };

@@ -44,6 +44,29 @@ struct Deferrable {
     void Commit() { current = pending; }
 };
 
+// IUnknown of an object that answers for one interface: counted from 1, deleted at 0.
+template <class Interface, const IID& kInterface>
+class SingleInterface : public Interface {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (riid != IID_IUnknown && riid != kInterface) return E_NOINTERFACE;
+        *ppv = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
 // One per device. `lock` guards the output format, the buffer list and every buffer's play state
 // and samples; the audio callback takes it for each block it mixes.
 class Mixer {
@@ -144,6 +167,11 @@ private:
     void StopPlaying();
     float Sample(DWORD frame, int channel) const;
     void UpdateGains();
+    // A 3D setting read or written under the lock; the value has been checked.
+    template <class Value>
+    HRESULT Get3D(Value SourceState::*member, Value* out);
+    template <class Value>
+    HRESULT Set3D(Value SourceState::*member, const Value& value, DWORD apply);
     HRESULT StageRegion(DWORD offset, DWORD bytes, LPVOID* part, LPDWORD count);
     HRESULT CommitRegion(LPVOID part, DWORD count);
 

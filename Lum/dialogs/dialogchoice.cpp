@@ -59,19 +59,10 @@ void LUDialogChoice::DrawBoard(IDirect3DDevice3* device, bool active) const {
 
 bool LUDialogChoice::OnChar(char ch) {
     if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case 27:
+    if (ch == 27)
         BackToMainMenu();
-        break;
-    case '&':
-        FocusPrev();
-        break;
-    case '(':
-        FocusNext();
-        break;
-    default:
-        break;
-    }
+    else
+        MoveFocusByKey(ch);
     return false;
 }
 

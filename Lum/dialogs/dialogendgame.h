@@ -18,7 +18,6 @@ public:
     bool OnCommand(const LUMessage* message) override;
 
     void PlayAgain();
-    bool IsWon() const { return m_bWon; }
 
 private:
     bool m_bWon;

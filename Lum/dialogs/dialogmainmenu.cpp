@@ -100,17 +100,7 @@ void LUDialogMainMenu::OnActivate() {
 }
 
 bool LUDialogMainMenu::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    default:
-        return false;
-    }
+    return LUContainer::OnChar(ch) || MoveFocusByKey(ch);
 }
 
 bool LUDialogMainMenu::OnCommand(const LUMessage* message) {

@@ -51,8 +51,6 @@ public:
     bool IsAiming() const { return m_bAiming; }
     const int* GetOwnGrid() const { return m_pOwnGrid; }
     const int* GetEnemyGrid() const { return m_pEnemyGrid; }
-    LUPoint GetOwnOrigin() const { return m_OwnOrigin; }
-    LUPoint GetEnemyOrigin() const { return m_EnemyOrigin; }
 
 private:
     void DrawCell(IDirect3DDevice3* device, int code, LUMShapeSimpleLineRect* outline, int x, int y);

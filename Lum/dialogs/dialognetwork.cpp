@@ -3,20 +3,10 @@
 #include "game/CBrinewar.h"
 
 bool LUDialogNetwork::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        return OnEscape();
-    default:
-        OnOtherChar();
-        return false;
-    }
+    if (LUContainer::OnChar(ch) || MoveFocusByKey(ch)) return true;
+    if (ch == 27) return OnEscape();
+    OnOtherChar();
+    return false;
 }
 
 void LUDialogNetwork::ShowServerList() {

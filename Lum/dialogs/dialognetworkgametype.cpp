@@ -89,15 +89,11 @@ void LUDialogNetworkGameType::ConnectSelected() {
 
 void LUDialogNetworkGameType::Draw(IDirect3DDevice3* device, int, int, bool active) {
     UpdateAnimation();
-    int ox = int(m_fSlideX);
-    int oy = int(m_fSlideY);
-    if (auto* parent = dynamic_cast<LUContainer*>(m_pParent)) {
-        ox += int(parent->GetSlideX());
-        oy += int(parent->GetSlideY());
-    }
-    LUObject::Draw(device, ox, oy, active);
-    if (m_pScrollBar) m_pScrollBar->Draw(device, ox, oy, active);
-    DrawChildren(device, ox, oy);
+    // The bar goes between the paper and the children: over the one, under the arrows.
+    const LUPoint offset = SlideOffset();
+    LUObject::Draw(device, offset.x, offset.y, active);
+    if (m_pScrollBar) m_pScrollBar->Draw(device, offset.x, offset.y, active);
+    DrawChildren(device, offset.x, offset.y);
     DrawTitle(device, "Network");
 }
 

@@ -42,21 +42,12 @@ bool LUDialogNewGame::OnChar(char ch) {
     if (LUContainer::OnChar(ch)) return true;
     // The focused control has seen the character: the edit took it, or a button clicked on it,
     // so Enter on a focused Back still goes forward.
-    switch (ch) {
-    case '\r':
+    if (ch == '\r') {
         if (m_pNext && m_pNext->IsEnabled()) Submit();
-        break;
-    case 27:
+    } else if (ch == 27) {
         ShowDialog(DLG_MAINMENU);
-        break;
-    case '&':
-        FocusPrev();
-        break;
-    case '(':
-        FocusNext();
-        break;
-    default:
-        break;
+    } else {
+        MoveFocusByKey(ch);
     }
     UpdateNextButton();
     return false;

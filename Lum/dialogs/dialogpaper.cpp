@@ -40,20 +40,9 @@ void LUDialogPaper::Close() {
 }
 
 bool LUDialogPaper::OnChar(char ch) {
-    if (LUContainer::OnChar(ch)) return true;
-    switch (ch) {
-    case '(':
-        FocusNext();
-        return true;
-    case '&':
-        FocusPrev();
-        return true;
-    case 27:
-        ShowDialog(DLG_MAINMENU);
-        return false;
-    default:
-        return false;
-    }
+    if (LUContainer::OnChar(ch) || MoveFocusByKey(ch)) return true;
+    if (ch == 27) ShowDialog(DLG_MAINMENU);
+    return false;
 }
 
 HRESULT LUDialogPaper::Destroy() {
