@@ -151,6 +151,13 @@ TEST(MeshChecks, EachBrokenConstraintIsReported) {
              t.replace(a, b - a, "FrameTransformMatrix {\n  1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
          },
          "castle.x: reaches into the fields or beyond the sky"},
+        {"a castle raised high above the ships",
+         [](Files& f) {
+             std::string& t = f["castle.x"];
+             size_t a = t.find("FrameTransformMatrix {"), b = t.find(";;", a);
+             t.replace(a, b - a, "FrameTransformMatrix {\n  1,0,0,0,0,1,0,0,0,0,1,0,150,40,0,1");
+         },
+         "castle.x: towers over the ships"},
     };
     for (const auto& c : cases) {
         Files files = meshtest::GeneratedMeshes();
