@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "Lum/ludialog.h"
+#include "Lum/lusystem.h"
 #include "game/Battle.h"
 #include "game/Camera.h"
 
@@ -21,6 +23,7 @@ struct Transition {
     Events audio;  // events the act records
     int state;
     bool battle;  // a battle exists afterwards
+    int dialog = -1;  // the dialog shown at once afterwards; -1: any
 };
 
 }  // namespace
@@ -29,18 +32,22 @@ TEST(GameStates, TransitionTableWithItsAudio)
 {
     const std::vector<Transition> table = {
         {"menu to menu", [](GameHarness& g) { g.SetAppState(APPSTATE_MENU); }, {}, APPSTATE_MENU, false},
-        {"battle start",
-            [](GameHarness& g) { g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_ENGLAND); },
-            {"stop game audio", "game audio"}, APPSTATE_BATTLE, true},
+        {"battle start, another dialog left behind",
+            [](GameHarness& g) {
+                g.GetLUSystem()->ShowDialog(DLG_ABOUT);
+                g.GetLUSystem()->SwitchToNext();
+                g.StartGame(true, nullptr, nullptr, NATION_SPAIN, NATION_ENGLAND);
+            },
+            {"stop game audio", "game audio"}, APPSTATE_BATTLE, true, DLG_ABOUT},
         {"battle to battle", [](GameHarness& g) { g.SetAppState(APPSTATE_BATTLE); }, {}, APPSTATE_BATTLE, true},
         {"Escape to the menu", [](GameHarness& g) { SendMessageA(g.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1); },
-            {"menu audio"}, APPSTATE_MENU, true},
+            {"menu audio"}, APPSTATE_MENU, true, DLG_MAINMENU},
         {"Resume", [](GameHarness& g) { g.SetAppState(APPSTATE_BATTLE); }, {"game audio"}, APPSTATE_BATTLE, true},
         {"a new battle over the old one",
             [](GameHarness& g) { g.StartGame(true, nullptr, nullptr, NATION_FRANCE, NATION_FRANCE); },
             {"stop game audio", "stop game audio"}, APPSTATE_BATTLE, true},
         {"lost", [](GameHarness&) { CBrinewar::OnLose(); }, {"stop game audio", "stop game audio", "cue Lose"},
-            APPSTATE_GAMEOVER, false},
+            APPSTATE_GAMEOVER, false, DLG_ENDGAME_LOST},
         {"game over again", [](GameHarness& g) { g.SetAppState(APPSTATE_GAMEOVER); }, {"stop game audio"},
             APPSTATE_GAMEOVER, false},
         {"end screen to the menu", [](GameHarness& g) { g.SetAppState(APPSTATE_MENU); }, {"menu audio"},
@@ -59,6 +66,8 @@ TEST(GameStates, TransitionTableWithItsAudio)
                              EXPECT_EQ(g.m_bGameLoaded != 0, t.battle) << t.name;
                              EXPECT_EQ(g_pBattle != nullptr, t.battle) << t.name;
                              EXPECT_EQ(g.GetCamera() != nullptr, t.battle) << t.name;
+                             if (t.dialog >= 0)
+                                 EXPECT_EQ(g.CurrentDialog(), t.dialog) << t.name;
                              return true;
                          }});
     ASSERT_EQ(game.Play(steps), 0);
@@ -123,6 +132,7 @@ TEST(GameStates, AWinRecordsTheScoreUnderThePlayersNameALossNothing)
                  EXPECT_EQ(g.m_HighScores.GetWins(0), 1u);
                  EXPECT_EQ(g.EventsSince(mark), (Events{"stop game audio", "stop game audio", "cue Win"}));
                  EXPECT_EQ(g.m_nAppState, APPSTATE_GAMEOVER);
+                 EXPECT_EQ(g.CurrentDialog(), DLG_ENDGAME_WON);
                  EXPECT_EQ(g_pBattle, nullptr);
                  return true;
              }},
