@@ -5,6 +5,7 @@
 #include "Lum/dialogs/dialoggameui.h"
 #include "Lum/ludialog.h"
 #include "Lum/lusystem.h"
+#include "framework/CLog.h"
 #include "framework/CRenderStateGuard.h"
 #include "framework/PixelFormat.h"
 #include "framework/XModel.h"
@@ -172,7 +173,12 @@ HRESULT CBrinewar::InitDeviceObjects()
         EnterMenuAudio();
     else if (m_nAppState == APPSTATE_BATTLE)
         EnterGameAudio();
-    m_pLUSystem->Create(m_pDevice, m_nWidth, m_nHeight);
+    // Without its fonts or dialogs the menu would show only its background and take no input:
+    // the player could not even leave. It ends the program like a missing texture does.
+    if (FAILED(m_pLUSystem->Create(m_pDevice, m_nWidth, m_nHeight))) {
+        CLog::GetInstance()->Write(CLog::LEVEL_ERROR, "ERROR: can't create the menus");
+        m_bFatal = 1;
+    }
 
     m_pDevice->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     m_pDevice->SetRenderState(D3DRENDERSTATE_DITHERENABLE, TRUE);

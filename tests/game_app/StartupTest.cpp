@@ -58,6 +58,12 @@ TEST(GameStartup, FailureTable)
                 f.LinkLooseResources("", texture);
             },
             "WARNING: texture " + TextureTable::Entries()[40].name + " refused", 0, true, true},
+        {"a font's metrics missing",
+            [](GameFolder& f) {
+                f.CopySettings();
+                f.LinkLooseResources("menu/font.dds.sz", "");
+            },
+            "ERROR: can't create the menus", 1, true, false},
         {"mode id out of range",
             [](GameFolder& f) {
                 f.WriteSettings(99);

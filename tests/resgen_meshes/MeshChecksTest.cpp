@@ -35,6 +35,13 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
     text.replace(at, from.size(), to);
 }
 
+// The frame's transform matrix replaced by 16 numbers.
+void SetTransform(std::string& text, const std::string& matrix) {
+    size_t at = text.find("FrameTransformMatrix {"), end = text.find(";;", at);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, end - at, "FrameTransformMatrix {\n  " + matrix);
+}
+
 // The first face of the mesh (the line after the vertex list and the face count) set to face.
 void SetFirstFace(std::string& text, const std::string& face) {
     size_t positionsEnd = text.find(";;\n", text.find("_mesh {"));
@@ -144,13 +151,11 @@ TEST(MeshChecks, EachBrokenConstraintIsReported) {
         {"a zero-area triangle", [degenerate](Files& f) { f["shot.x"] = degenerate; }, "shot.x: a degenerate triangle"},
         {"a wrong frame name", [](Files& f) { Replace(f["tinyship/mast.x"], "Frame mast {", "Frame Mast {"); },
          "tinyship/mast.x: needs one frame named mast"},
-        {"a castle moved into the fields",
-         [](Files& f) {
-             std::string& t = f["castle.x"];
-             size_t a = t.find("FrameTransformMatrix {"), b = t.find(";;", a);
-             t.replace(a, b - a, "FrameTransformMatrix {\n  1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
-         },
+        {"a castle moved into the fields", [](Files& f) { SetTransform(f["castle.x"], "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1"); },
          "castle.x: reaches into the fields or beyond the sky"},
+        {"a castle raised high above the ships",
+         [](Files& f) { SetTransform(f["castle.x"], "1,0,0,0,0,1,0,0,0,0,1,0,150,40,0,1"); },
+         "castle.x: towers over the ships"},
     };
     for (const auto& c : cases) {
         Files files = meshtest::GeneratedMeshes();

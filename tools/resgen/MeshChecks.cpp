@@ -164,8 +164,9 @@ void CheckShip(Checker& c, const ShipClassSpec& shipClass) {
     }
 }
 
-// Land and castle stand clear of both fields and inside the sky's wall.
-void CheckScenery(Checker& c, const std::string& name) {
+// Land and castle stand clear of both fields and inside the sky's wall, and in scale with the
+// ships: no higher than two and a half times the tallest mast (`mastTop`, above the sea).
+void CheckScenery(Checker& c, const std::string& name, float mastTop) {
     const XFileInfo* f = c.File(name);
     if (!f || f->transform.size() != 16) return;
     const float* m = f->transform.data();
@@ -174,7 +175,17 @@ void CheckScenery(Checker& c, const std::string& name) {
                p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
         if ((std::fabs(w.x) < 45 && std::fabs(w.z) < 23) || std::sqrt(w.x * w.x + w.z * w.z) > 298)
             return c.Bad(name, "reaches into the fields or beyond the sky");
+        if (w.y > 2.5f * mastTop) return c.Bad(name, "towers over the ships");
     }
+}
+
+// The top of the tallest standing mast, in ship coordinates.
+float TallestMast(Checker& c) {
+    float top = 0;
+    for (const auto& shipClass : ShipClassSpecs())
+        for (const auto& mast : shipClass.masts)
+            if (const XFileInfo* f = c.File(mast.mast)) top = std::max(top, BoundsOf(f->meshes[0]).hi.y);
+    return top;
 }
 
 }  // namespace
@@ -216,8 +227,9 @@ int CheckMeshFiles(const ReadText& read, const Report& fail) {
         if (std::fabs(b.hi.x - 0.5f) > 0.05f || std::fabs(b.lo.y + 0.5f) > 0.05f || SignedVolume(f->meshes[0]) <= 0)
             c.Bad("shot.x", "not a ball of radius 0.5 about its origin");
     }
-    CheckScenery(c, "land.x");
-    CheckScenery(c, "castle.x");
+    const float mastTop = TallestMast(c);
+    CheckScenery(c, "land.x", mastTop);
+    CheckScenery(c, "castle.x", mastTop);
     return c.Failures();
 }
 
