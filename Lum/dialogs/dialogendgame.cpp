@@ -3,8 +3,7 @@
 #include "game/CBrinewar.h"
 
 LUDialogEndGame::LUDialogEndGame(int32_t id, const std::string& name, const RECT& rect, LUObject* parent, bool won)
-    : LUDialogChoice(id, name, rect, parent, won ? DLG_ENDGAME_WON : DLG_ENDGAME_LOST, "Main menu", "Play again"),
-      m_bWon(won) {
+    : LUDialogChoice(id, name, rect, parent, won ? DLG_ENDGAME_WON : DLG_ENDGAME_LOST, "Main menu", "Play again") {
     if (won) SetBoard(134, 80, 188);
 }
 
@@ -14,7 +13,7 @@ void LUDialogEndGame::Draw(IDirect3DDevice3* device, int dx, int dy, bool active
     LUContainer::Draw(device, dx, dy, active);
     DrawBoard(device, active);
     DrawLine(device, "Game over", 0.6f, kTitleColour, 48);
-    if (m_bWon) {
+    if (IsWon()) {
         DrawLine(device, "Congratulations", 0.8f, kWonColour, 108);
         DrawLine(device, "You have won", 0.8f, kWonColour, 160);
     } else {

@@ -20,5 +20,5 @@ public:
     void PlayAgain();
 
 private:
-    bool m_bWon;
+    bool IsWon() const { return m_nDialogId == DLG_ENDGAME_WON; }
 };
