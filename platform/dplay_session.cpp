@@ -421,6 +421,12 @@ HRESULT DirectPlaySession::Send(DPID from, DPID to, DWORD, LPVOID data, DWORD si
     if (m_Role == Role::None) return DPERR_UNINITIALIZED;
     if (!IsLocal(from)) return DPERR_INVALIDPLAYER;
     if (to != DPID_ALLPLAYERS && (to == from || !m_Players.count(to))) return DPERR_INVALIDPLAYER;
+    // A peer that fell too far behind is gone for the caller at once, though the network thread
+    // drops it only at its next turn.
+    if (to != DPID_ALLPLAYERS) {
+        const Connection* c = Find(m_Players[to].fd);
+        if (c && c->dead) return DPERR_INVALIDPLAYER;
+    }
     const uint8_t* p = static_cast<const uint8_t*>(data);
     // Never waits on a peer: what the socket does not take now waits in the peer's queue.
     return Deliver(from, to, std::vector<uint8_t>(p, p + size), -1) ? DP_OK : DPERR_OUTOFMEMORY;
