@@ -33,6 +33,36 @@ int FullChainLevels(DWORD width, DWORD height) {
     return levels;
 }
 
+// Bits of a pixel that belong to no channel: GL keeps only the channels.
+DWORD UnusedBits(const DDPIXELFORMAT& format) {
+    const DWORD all = format.dwRGBBitCount >= 32 ? 0xFFFFFFFFu : (1u << format.dwRGBBitCount) - 1u;
+    const DWORD alpha = (format.dwFlags & DDPF_ALPHAPIXELS) ? format.dwRGBAlphaBitMask : 0u;
+    return all & ~(format.dwRBitMask | format.dwGBitMask | format.dwBBitMask | alpha);
+}
+
+DWORD ReadPixel(const uint8_t* p, DWORD bytes) {
+    DWORD v = 0;
+    for (DWORD i = 0; i < bytes; ++i) v |= DWORD(p[i]) << (8 * i);
+    return v;
+}
+
+// The bits under `mask` when every pixel of the image has the same ones.
+bool UniformBits(const uint8_t* pixels, LONG pitch, DWORD width, DWORD height, DWORD bytes, DWORD mask,
+                 DWORD* value) {
+    if (!mask) {
+        *value = 0;
+        return true;
+    }
+    const DWORD first = ReadPixel(pixels, bytes) & mask;
+    for (DWORD y = 0; y < height; ++y) {
+        const uint8_t* p = pixels + static_cast<size_t>(y) * pitch;
+        for (DWORD x = 0; x < width; ++x, p += bytes)
+            if ((ReadPixel(p, bytes) & mask) != first) return false;
+    }
+    *value = first;
+    return true;
+}
+
 }  // namespace
 
 HRESULT DirectDrawSurface::Create(const DDSURFACEDESC2& desc, ScreenSize screen, IDirectDrawSurface4** out) {
@@ -119,6 +149,9 @@ void DirectDrawSurface::Init(DWORD caps, DWORD caps2, DWORD width, DWORD height,
 
 DirectDrawSurface::~DirectDrawSurface() {
     GfxLayerState::Forget(this);
+    // Levels kept by others go on alone, with their own pixels.
+    for (DirectDrawSurface* level = next_; level && dropped_; level = level->next_)
+        if (level->refs_ > 1) HoldPixels();
     for (DirectDrawSurface* level = next_; level; level = level->next_) level->top_ = nullptr;
     if (next_) next_->Release();
     if (back_) back_->Release();
@@ -255,6 +288,7 @@ HRESULT DirectDrawSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
     if (locked_) return DDERR_SURFACEBUSY;
     RECT area;
     if (!ResolveRect(rect, width_, height_, &area)) return DDERR_INVALIDRECT;
+    HoldPixels();
     DownloadImage();
     GetSurfaceDesc(desc);
     desc->dwFlags |= DDSD_LPSURFACE;
@@ -269,7 +303,11 @@ HRESULT DirectDrawSurface::Unlock(LPRECT) {
     if (!locked_) return DDERR_NOTLOCKED;
     locked_ = false;
     // Uploaded when next drawn with or into: callers lock level after level, or pixel after pixel.
-    if (!lockedReadOnly_) Top()->cpuDirty_ = true;
+    if (!lockedReadOnly_) {
+        Top()->cpuDirty_ = true;
+    } else {
+        Top()->DropPixelsIfUnused();
+    }
     return DD_OK;
 }
 
@@ -285,6 +323,8 @@ HRESULT DirectDrawSurface::Load(IDirect3DTexture2* source) {
     DirectDrawSurface* from = dynamic_cast<DirectDrawSurface*>(source);
     if (!from) return DDERR_INVALIDPARAMS;
     DirectDrawSurface* to = this;
+    from->HoldPixels();
+    HoldPixels();
     for (; from && to; from = from->next_, to = to->next_) {
         if (from->width_ != to->width_ || from->height_ != to->height_ ||
             std::memcmp(&from->format_, &to->format_, sizeof format_) != 0)
@@ -293,6 +333,7 @@ HRESULT DirectDrawSurface::Load(IDirect3DTexture2* source) {
         to->pixels_ = from->pixels_;
     }
     Top()->cpuDirty_ = true;
+    dynamic_cast<DirectDrawSurface*>(source)->Top()->DropPixelsIfUnused();
     return D3D_OK;
 }
 
@@ -346,6 +387,7 @@ HRESULT DirectDrawSurface::FillRect(const RECT& rect, DWORD colour) {
         if (IsPrimary()) Present();
         return DD_OK;
     }
+    HoldPixels();
     DownloadImage();
     const DWORD bytes = GlBytesPerPixel(format_);
     for (LONG y = rect.top; y < rect.bottom; ++y) {
@@ -374,6 +416,7 @@ HRESULT DirectDrawSurface::CopyFrom(DirectDrawSurface* source, const RECT& src, 
     // Into CPU pixels: nearest texel, through RGBA8.
     std::vector<uint8_t> from(static_cast<size_t>(source->width_) * source->height_ * 4);
     source->ReadPixels(&from);
+    HoldPixels();
     DownloadImage();
     const LONG dw = dest.right - dest.left;
     const LONG dh = dest.bottom - dest.top;
@@ -424,6 +467,51 @@ void DirectDrawSurface::UploadChain() {
     sampler_ = Sampler();
     cpuDirty_ = false;
     gpuNewer_ = false;
+    DropPixelsIfUnused();
+}
+
+void DirectDrawSurface::DropPixelsIfUnused() {
+    if (dropped_ || cpuDirty_ || !texture_ || IsFramebufferImage() || IsDepth()) return;
+    const DWORD mask = UnusedBits(format_);
+    const DWORD bytes = GlBytesPerPixel(format_);
+    DWORD unused = 0;
+    for (DirectDrawSurface* s = this; s; s = s->next_) {
+        DWORD value = 0;
+        if (s->locked_ || !UniformBits(s->pixels_.data(), s->pitch_, s->width_, s->height_, bytes, mask, &value))
+            return;
+        if (s != this && value != unused) return;
+        unused = value;
+    }
+    for (DirectDrawSurface* s = this; s; s = s->next_) std::vector<uint8_t>().swap(s->pixels_);
+    unusedBits_ = unused;
+    dropped_ = true;
+}
+
+void DirectDrawSurface::ReadTextureLevel(int level, int width, int height, std::vector<uint8_t>* rgba) {
+    GlContext::Existing()->Disturb();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    rgba->resize(static_cast<size_t>(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+}
+
+void DirectDrawSurface::HoldPixels() {
+    DirectDrawSurface* top = Top();
+    if (!top->dropped_) return;
+    top->dropped_ = false;
+    const DWORD bytes = GlBytesPerPixel(format_);
+    std::vector<uint8_t> rgba;
+    int level = 0;
+    for (DirectDrawSurface* s = top; s; s = s->next_, ++level) {
+        top->ReadTextureLevel(level, s->Width(), s->Height(), &rgba);
+        s->pixels_.assign(static_cast<size_t>(s->pitch_) * s->height_, 0);
+        GlPixelsFromRgba(format_, rgba.data(), s->Width(), s->Height(), s->pixels_.data(), s->pitch_);
+        if (!top->unusedBits_) continue;
+        for (DWORD y = 0; y < s->height_; ++y) {
+            uint8_t* p = s->pixels_.data() + static_cast<size_t>(y) * s->pitch_;
+            for (DWORD x = 0; x < s->width_; ++x, p += bytes)
+                for (DWORD i = 0; i < bytes; ++i) p[i] |= static_cast<uint8_t>(top->unusedBits_ >> (8 * i));
+        }
+    }
 }
 
 void DirectDrawSurface::DownloadImage() {
@@ -455,6 +543,12 @@ bool DirectDrawSurface::BindTarget() {
 
 bool DirectDrawSurface::ReadPixels(std::vector<uint8_t>* rgba) {
     if (IsDepth()) return false;
+    if (Top()->dropped_) {
+        int level = 0;
+        for (DirectDrawSurface* s = Top(); s != this; s = s->next_) ++level;
+        Top()->ReadTextureLevel(level, Width(), Height(), rgba);
+        return true;
+    }
     if (gpuNewer_ && GlContext::Existing()) {
         if (!BindTarget()) return false;
         GlContext::Existing()->Disturb();

@@ -1,6 +1,8 @@
 // A DirectDraw surface: CPU pixels in its own format (what Lock exposes) and, once a GL context
 // exists, its GL texture (a mip chain's top level owns the texture of the whole chain), a
 // framebuffer when it can be rendered to, a depth-stencil renderbuffer when it is a z-buffer.
+// A texture or picture that cannot be rendered to drops its CPU pixels once its GL texture holds
+// them all, and reads them back from GL when they are needed again.
 // A texture surface is also its own IDirect3DTexture2.
 #pragma once
 
@@ -73,6 +75,13 @@ private:
     void Init(DWORD caps, DWORD caps2, DWORD width, DWORD height, const DDPIXELFORMAT& format);
     void UploadChain();
     void DownloadImage();
+    // The chain's CPU pixels, read back from its GL texture when they were dropped.
+    void HoldPixels();
+    // Top level, once its GL texture has every level: drops the CPU pixels unless a level is
+    // locked or their bits outside the channels could not be given back as they were.
+    void DropPixelsIfUnused();
+    // RGBA8 rows of one level of the top level's GL texture.
+    void ReadTextureLevel(int level, int width, int height, std::vector<uint8_t>* rgba);
     GLuint DepthRenderbuffer();
     HRESULT FillRect(const RECT& rect, DWORD colour);
     HRESULT CopyFrom(DirectDrawSurface* source, const RECT& sourceRect, const RECT& destRect);
@@ -90,6 +99,8 @@ private:
     bool lockedReadOnly_ = false;
     bool cpuDirty_ = true;   // the GL texture lacks the CPU pixels (top level: of any level)
     bool gpuNewer_ = false;  // rendered into since the CPU pixels were last read
+    bool dropped_ = false;   // top level: the chain's pixels live only in its GL texture
+    DWORD unusedBits_ = 0;   // top level: bits outside every channel, alike in each dropped pixel
 
     int levels_ = 1;                       // top level of a mip chain: the number of levels
     DirectDrawSurface* top_ = nullptr;     // lower mip levels: the top level (not counted)

@@ -209,6 +209,129 @@ TEST_F(SurfaceTest, MipChainLevelsHalveDownToTheRequestedCount) {
     EXPECT_EQ(tooMany, nullptr);
 }
 
+struct KeptPixelsCase {
+    const char* name;
+    DDPIXELFORMAT format;
+    DWORD bytes;
+    DWORD padding;  // written into the bits outside the channels, odd pixels only when `mixed`
+    bool mixed;
+};
+
+// A texture drawn with (so its GL texture holds every level) hands out, when locked again, the
+// very bytes written into each level, and takes new ones.
+TEST_F(SurfaceTest, LockAfterDrawingGivesBackEveryLevelsBytes) {
+    const KeptPixelsCase cases[] = {
+        {"A8R8G8B8", GlMakeRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u), 4, 0, false},
+        {"X8R8G8B8 with set padding", GlMakeRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0), 4, 0xFF000000u, false},
+        {"X8R8G8B8 with mixed padding", GlMakeRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0), 4, 0x5A000000u, true},
+        {"A4R4G4B4", GlMakeRgbFormat(16, 0x0F00, 0x00F0, 0x000F, 0xF000), 2, 0, false},
+        {"X1R5G5B5 with set padding", GlMakeRgbFormat(16, 0x7C00, 0x03E0, 0x001F, 0), 2, 0x8000, false},
+        {"R8G8B8", GlMakeRgbFormat(24, 0xFF0000, 0xFF00, 0xFF, 0), 3, 0, false},
+    };
+    for (const KeptPixelsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDSURFACEDESC2 d = Desc();
+        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_MIPMAPCOUNT;
+        d.dwWidth = 8;
+        d.dwHeight = 4;
+        d.dwMipMapCount = 3;
+        d.ddpfPixelFormat = c.format;
+        d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
+        IDirectDrawSurface4* top = nullptr;
+        ASSERT_EQ(directDraw_->CreateSurface(&d, &top, nullptr), DD_OK);
+        owned_.push_back(top);
+        std::vector<IDirectDrawSurface4*> levels = {top};
+        for (int i = 1; i < 3; ++i) {
+            DDSCAPS2 caps = {DDSCAPS_MIPMAP, 0, 0, 0};
+            IDirectDrawSurface4* next = nullptr;
+            ASSERT_EQ(levels.back()->GetAttachedSurface(&caps, &next), DD_OK);
+            owned_.push_back(next);
+            levels.push_back(next);
+        }
+        // Channel bytes differ from pixel to pixel and level to level.
+        auto pixelValue = [&c](int level, int index) {
+            DWORD v = (0x00A3C5E7u * static_cast<DWORD>(index + 1) + 0x1F3Bu * static_cast<DWORD>(level)) &
+                      (c.format.dwRBitMask | c.format.dwGBitMask | c.format.dwBBitMask | c.format.dwRGBAlphaBitMask);
+            return v | (c.mixed && (index & 1) ? 0u : c.padding);
+        };
+        auto levelBytes = [&](IDirectDrawSurface4* s, DWORD flags, std::vector<uint8_t>* bytes) {
+            DDSURFACEDESC2 lock = Desc();
+            ASSERT_EQ(s->Lock(nullptr, &lock, DDLOCK_WAIT | flags, nullptr), DD_OK);
+            bytes->clear();
+            for (DWORD y = 0; y < lock.dwHeight; ++y) {
+                const uint8_t* row = static_cast<const uint8_t*>(lock.lpSurface) + y * lock.lPitch;
+                bytes->insert(bytes->end(), row, row + lock.dwWidth * c.bytes);
+            }
+            ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+        };
+        std::vector<std::vector<uint8_t>> written;
+        for (int level = 0; level < 3; ++level) {
+            DDSURFACEDESC2 lock = Desc();
+            ASSERT_EQ(levels[level]->Lock(nullptr, &lock, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), DD_OK);
+            for (DWORD y = 0; y < lock.dwHeight; ++y)
+                for (DWORD x = 0; x < lock.dwWidth; ++x) {
+                    uint8_t* p = static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch + x * c.bytes;
+                    const DWORD v = pixelValue(level, static_cast<int>(y * lock.dwWidth + x));
+                    for (DWORD i = 0; i < c.bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+                }
+            ASSERT_EQ(levels[level]->Unlock(nullptr), DD_OK);
+            written.emplace_back();
+            levelBytes(levels[level], DDLOCK_READONLY, &written.back());
+        }
+
+        ASSERT_EQ(device_->SetTexture(0, TextureOf(top)), D3D_OK);
+        ASSERT_EQ(DrawQuad(0, 0, 8, 4, 0xFFFFFFFF), D3D_OK);
+        // Bottom level first: a level is read back without its top being locked.
+        for (int level = 2; level >= 0; --level) {
+            std::vector<uint8_t> again;
+            levelBytes(levels[level], DDLOCK_READONLY, &again);
+            EXPECT_EQ(again, written[level]) << "level " << level;
+        }
+        ASSERT_EQ(DrawQuad(0, 0, 8, 4, 0xFFFFFFFF), D3D_OK);
+
+        // A write after the read-back reaches the drawing, and the other levels keep their bytes.
+        DDSURFACEDESC2 lock = Desc();
+        ASSERT_EQ(top->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr), DD_OK);
+        for (DWORD y = 0; y < lock.dwHeight; ++y)
+            for (DWORD x = 0; x < lock.dwWidth; ++x) {
+                uint8_t* p = static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch + x * c.bytes;
+                const DWORD red = c.format.dwRBitMask | c.format.dwRGBAlphaBitMask;
+                for (DWORD i = 0; i < c.bytes; ++i) p[i] = static_cast<uint8_t>(red >> (8 * i));
+            }
+        ASSERT_EQ(top->Unlock(nullptr), DD_OK);
+        for (int level = 1; level < 3; ++level) {
+            std::vector<uint8_t> kept;
+            levelBytes(levels[level], DDLOCK_READONLY, &kept);
+            EXPECT_EQ(kept, written[level]) << "level " << level;
+        }
+        Clear(0xFF0000FF);
+        ASSERT_EQ(DrawQuad(0, 0, 8, 4, 0xFFFFFFFF), D3D_OK);
+        EXPECT_TRUE(Near(Pixel(4, 2), kRed, 4));
+        ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
+    }
+}
+
+// A picture blitted to the screen, then into another picture: the copy reads the first one's pixels.
+TEST_F(SurfaceTest, PictureBlittedToTheScreenStillBlitsIntoAPicture) {
+    IDirectDrawSurface4* picture = MakePicture({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    RECT dest = {0, 0, kSize, kSize};
+    ASSERT_EQ(back_->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    IDirectDrawSurface4* copy = MakePicture({0, 0, 0, 0});
+    ASSERT_EQ(copy->Blt(nullptr, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    DDSURFACEDESC2 lock = Desc();
+    ASSERT_EQ(copy->Lock(nullptr, &lock, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    const uint8_t* rows = static_cast<const uint8_t*>(lock.lpSurface);
+    const uint32_t* top = reinterpret_cast<const uint32_t*>(rows);
+    const uint32_t* bottom = reinterpret_cast<const uint32_t*>(rows + lock.lPitch);
+    EXPECT_EQ(top[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(top[1] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(bottom[0] & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(bottom[1] & 0xFFFFFF, 0xFFFFFFu);
+    ASSERT_EQ(copy->Unlock(nullptr), DD_OK);
+    ASSERT_EQ(back_->Blt(&dest, picture, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_TRUE(Near(Pixel(60, 60), {255, 255, 255, 255}));
+}
+
 TEST_F(SurfaceTest, BackBufferWritesAsPng) {
     ASSERT_EQ(DrawQuad(0, 0, 32, 64, 0xFFFF0000), D3D_OK);
     int w = 0, h = 0;
