@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 #include "NetTestSupport.h"
@@ -34,7 +35,7 @@ std::vector<uint8_t> Hello(uint32_t n) {
 // A peer that speaks the session's frames by hand.
 class RawPeer {
 public:
-    explicit RawPeer(uint16_t port) : fd(ConnectRaw(port)) {}
+    explicit RawPeer(uint16_t port, uint32_t from = INADDR_LOOPBACK) : fd(ConnectRaw(port, from)) {}
     ~RawPeer() {
         if (fd >= 0) close(fd);
     }
@@ -45,17 +46,20 @@ public:
         return ReadFrame(fd, &body) == dplay::FRAME_JOIN_OK;
     }
     // The id the host gives the peer's player; 0 when refused.
-    DPID CreatePlayer() {
-        dplay::PlayerFrame f;
-        f.request = 7;
-        f.names.shortName = "Mallory";
-        Send(dplay::FRAME_CREATE_PLAYER, dplay::EncodePlayer(f));
+    DPID CreatePlayer(DWORD request = 7) {
+        Send(dplay::FRAME_CREATE_PLAYER, CreateFrame(request));
         std::vector<uint8_t> body;
         dplay::PlayerIdFrame answer;
         if (ReadFrameOf(fd, dplay::FRAME_PLAYER_ID, &body) == 0 || !dplay::DecodePlayerId(body, &answer)) return 0;
         return answer.id;
     }
     DPID JoinWithPlayer(const GUID& instance) { return Join(instance) ? CreatePlayer() : 0; }
+    static std::vector<uint8_t> CreateFrame(DWORD request) {
+        dplay::PlayerFrame f;
+        f.request = request;
+        f.names.shortName = "Mallory";
+        return dplay::EncodePlayer(f);
+    }
     void SendData(DPID from, DPID to, const std::vector<uint8_t>& payload) {
         Send(dplay::FRAME_DATA, dplay::EncodeData({from, to, payload}));
     }
@@ -67,6 +71,100 @@ public:
         return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
     int fd;
+};
+
+// Other machines on loopback, for attacks that must not share the genuine guest's address.
+constexpr uint32_t kMachine(uint32_t n) { return 0x7F000000u + n; }
+
+// Runs a flood on its own thread until stopped, and at most this long.
+class Flood {
+public:
+    Flood(std::chrono::milliseconds longest, std::function<void()> step, std::chrono::microseconds every)
+        : m_Thread([this, longest, step, every] {
+              const auto end = std::chrono::steady_clock::now() + longest;
+              auto next = std::chrono::steady_clock::now();
+              while (m_Running && std::chrono::steady_clock::now() < end) {
+                  step();
+                  next += every;
+                  std::this_thread::sleep_until(next);
+              }
+          }) {}
+    ~Flood() { Stop(); }
+    void Stop() {
+        m_Running = false;
+        if (m_Thread.joinable()) m_Thread.join();
+    }
+
+private:
+    std::atomic<bool> m_Running{true};
+    std::thread m_Thread;
+};
+
+// Connections that never join, from one machine, opened without waiting and closed soon after.
+class ConnectFlood {
+public:
+    ConnectFlood(uint16_t port, uint32_t from) : m_Port(port), m_From(from) {}
+    ~ConnectFlood() {
+        for (int fd : m_Open) close(fd);
+    }
+    void Step() {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(m_From);
+        int yes = 1;
+        setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(m_Port);
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        m_Open.push_back(fd);
+        if (m_Open.size() > 64) {
+            close(m_Open.front());
+            m_Open.pop_front();
+        }
+    }
+
+private:
+    uint16_t m_Port;
+    uint32_t m_From;
+    std::deque<int> m_Open;
+};
+
+// Many machines each asking for the sessions once a second, spread evenly over the second.
+class EnumerationCrowd {
+public:
+    EnumerationCrowd(uint16_t port, size_t machines) {
+        for (uint32_t i = 0; i < machines; ++i) {
+            int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(0x7F010000u + 256 * (i / 200) + 1 + i % 200);  // 127.1.x.y
+            bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_Fds.push_back(fd);
+        }
+        m_To.sin_family = AF_INET;
+        m_To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_To.sin_port = htons(port);
+        m_Request = dplay::EncodeEnumRequest({ApplicationGuid, 1});
+    }
+    ~EnumerationCrowd() {
+        for (int fd : m_Fds) close(fd);
+    }
+    std::chrono::microseconds Every() const { return std::chrono::microseconds(1000000 / m_Fds.size()); }
+    void Step() {
+        int fd = m_Fds[m_Next++ % m_Fds.size()];
+        sendto(fd, m_Request.data(), m_Request.size(), 0, reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To);
+        uint8_t reply[512];
+        while (recv(fd, reply, sizeof reply, 0) > 0) {
+        }
+    }
+
+private:
+    std::vector<int> m_Fds;
+    sockaddr_in m_To{};
+    std::vector<uint8_t> m_Request;
+    size_t m_Next = 0;
 };
 
 // The guest process of the dead-link case; killed whatever the test's outcome.
@@ -333,6 +431,111 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.attack();
+        ExpectSessionLivesOn(c.what, guest);
+    }
+}
+
+// Each attack is made from a machine of its own, as the genuine guests' is their own; after it a
+// new guest joins and is heard, and so is the guest that was there all along.
+TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
+    const DPID hostId = host.GetOwnPlayerId();
+    struct Case {
+        const char* what;
+        std::function<void()> attack;
+    } cases[] = {
+        {"players created and destroyed without end while the host's game reads nothing",
+         [&] {
+             RawPeer p(ports.session, kMachine(2));
+             ASSERT_NE(p.JoinWithPlayer(instance), 0u);
+             // Far more pairs than the host keeps for one peer and its game's queue together.
+             bool hungUp = false;
+             for (DWORD request = 100; request < 5100 && !hungUp; ++request) {
+                 p.Send(dplay::FRAME_CREATE_PLAYER, RawPeer::CreateFrame(request));
+                 std::vector<uint8_t> body;
+                 dplay::PlayerIdFrame answer;
+                 hungUp = ReadFrameOf(p.fd, dplay::FRAME_PLAYER_ID, &body) == 0 ||
+                          !dplay::DecodePlayerId(body, &answer) || answer.id == 0;
+                 if (!hungUp) p.Send(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(answer.id));
+             }
+             EXPECT_TRUE(hungUp);
+         }},
+        {"a connection flood while a guest takes 200 ms to ask to join",
+         [&] {
+             ConnectFlood connects(ports.session, kMachine(3));
+             Flood flood(std::chrono::milliseconds(3000), [&] { connects.Step(); }, std::chrono::microseconds(2000));
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             RawPeer slow(ports.session);
+             ASSERT_GE(slow.fd, 0);
+             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             DPID id = slow.JoinWithPlayer(instance);
+             flood.Stop();
+             ASSERT_NE(id, 0u);
+             uint32_t n = ++sent;
+             slow.SendData(id, hostId, Hello(n));
+             EXPECT_TRUE(HostHeard(id, n));
+         }},
+        {"300 machines each asking for the sessions once a second",
+         [&] {
+             EnumerationCrowd crowd(ports.enumeration, 300);
+             Flood flood(std::chrono::milliseconds(6000), [&] { crowd.Step(); }, crowd.Every());
+             // A second of the crowd before the guest looks, then each of its refreshes lists the host.
+             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+             NetworkSession scout;
+             ASSERT_EQ(scout.Initialize(), S_OK);
+             int listed = 0;
+             for (int i = 0; i < 3; ++i) {
+                 scout.RefreshSessions();
+                 if (scout.GetSession(0)) ++listed;
+                 scout.FreeSessionList();
+             }
+             EXPECT_EQ(listed, 3);
+         }},
+        {"a connection that joins again each time it is let go without a player",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 RawPeer p(ports.session, kMachine(4));
+                 ASSERT_TRUE(p.Join(instance)) << i;
+                 EXPECT_TRUE(WaitClosedByPeer(p.fd)) << i;  // its join time is up
+             }
+             RawPeer again(ports.session, kMachine(4));
+             EXPECT_FALSE(again.Join(instance));
+         }},
+        {"a player destroyed past the join time and created again at once",
+         [&] {
+             RawPeer p(ports.session, kMachine(5));
+             DPID id = p.JoinWithPlayer(instance);
+             ASSERT_NE(id, 0u);
+             std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the join time is 300
+             std::vector<uint8_t> both = dplay::MakeFrame(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(id));
+             std::vector<uint8_t> create = dplay::MakeFrame(dplay::FRAME_CREATE_PLAYER, RawPeer::CreateFrame(8));
+             both.insert(both.end(), create.begin(), create.end());
+             SendRaw(p.fd, both);
+             std::vector<uint8_t> body;
+             EXPECT_EQ(ReadFrameOf(p.fd, dplay::FRAME_PLAYER_ID, &body), 0);
+             EXPECT_TRUE(p.ClosedByHost());
+         }},
+        {"a frame trickled a byte at a time and never finished",
+         [&] {
+             DirectPlaySetKeepAlive(100, 1000);
+             RawPeer p(ports.session, kMachine(6));
+             DPID id = p.JoinWithPlayer(instance);
+             ASSERT_NE(id, 0u);
+             std::vector<uint8_t> frame = dplay::MakeFrame(dplay::FRAME_DATA, std::vector<uint8_t>(4000, 1));
+             size_t next = 0;
+             Flood trickle(std::chrono::milliseconds(kWaitMs), [&] { send(p.fd, &frame[next++], 1, MSG_NOSIGNAL); },
+                           std::chrono::microseconds(100000));
+             EXPECT_TRUE(HostSawDestroyed(id));
+             trickle.Stop();
+             DirectPlaySetKeepAlive(1000, 4000);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.attack();
+        RecordingWrapper late;
+        ASSERT_NO_FATAL_FAILURE(Join(late));
+        ExpectSessionLivesOn(c.what, late);
+        late.Close(true);
         ExpectSessionLivesOn(c.what, guest);
     }
 }
