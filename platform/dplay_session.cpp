@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace dplay {
@@ -847,25 +848,26 @@ void DirectPlaySession::AcceptConnection() {
 }
 
 // A newcomer from an address with its share of connections that have not joined pushes out the
-// oldest of them (TCP sources cannot be forged); one beyond the cap pushes out the oldest that has
-// not joined and has had its grace. False when there is no room.
+// oldest of them (TCP sources cannot be forged). One beyond the cap pushes out the oldest that has
+// not joined and has had its grace, else the oldest of an address that holds its whole share: one
+// that holds less, a guest about to join, keeps its grace. False when there is no room.
 bool DirectPlaySession::MakeRoomFor(uint32_t peer, DWORD now) {
-    auto waitingFrom = [&](const Connection& c, bool anyAddress) {
-        return !c.joined && !c.closing && !c.dead && (anyAddress || c.peer == peer);
+    auto waiting = [](const Connection& c) { return !c.joined && !c.closing && !c.dead; };
+    auto waitingFrom = [&](uint32_t address) {
+        return size_t(std::count_if(m_Connections.begin(), m_Connections.end(),
+                                    [&](const Connection& c) { return waiting(c) && c.peer == address; }));
     };
-    size_t mine = size_t(std::count_if(m_Connections.begin(), m_Connections.end(),
-                                       [&](const Connection& c) { return waitingFrom(c, false); }));
-    if (mine >= kUnjoinedPerAddress) {
-        auto oldest = std::find_if(m_Connections.begin(), m_Connections.end(),
-                                   [&](const Connection& c) { return waitingFrom(c, false); });
-        DropConnection(oldest->fd);
-    }
+    auto oldest = [&](const std::function<bool(const Connection&)>& which) {
+        auto c = std::find_if(m_Connections.begin(), m_Connections.end(),
+                              [&](const Connection& k) { return waiting(k) && which(k); });
+        return c == m_Connections.end() ? -1 : c->fd;
+    };
+    if (waitingFrom(peer) >= kUnjoinedPerAddress) DropConnection(oldest([&](const Connection& c) { return c.peer == peer; }));
     if (m_Connections.size() < kMaxConnections) return true;
-    auto oldest = std::find_if(m_Connections.begin(), m_Connections.end(), [&](const Connection& c) {
-        return waitingFrom(c, true) && now - c.accepted >= kEvictionGraceMs;
-    });
-    if (oldest == m_Connections.end()) return false;
-    DropConnection(oldest->fd);
+    int victim = oldest([&](const Connection& c) { return now - c.accepted >= kEvictionGraceMs; });
+    if (victim < 0) victim = oldest([&](const Connection& c) { return waitingFrom(c.peer) >= kUnjoinedPerAddress; });
+    if (victim < 0) return false;
+    DropConnection(victim);
     return true;
 }
 

@@ -100,18 +100,20 @@ private:
     std::thread m_Thread;
 };
 
-// Connections that never join, from one machine, opened without waiting and closed soon after.
+// Connections that never join, from machines in turn, opened without waiting and closed soon after.
 class ConnectFlood {
 public:
-    ConnectFlood(uint16_t port, uint32_t from) : m_Port(port), m_From(from) {}
+    ConnectFlood(uint16_t port, uint32_t from, uint32_t machines = 1) : m_Port(port), m_From(from), m_Machines(machines) {}
     ~ConnectFlood() {
         for (int fd : m_Open) close(fd);
     }
+    ConnectFlood(const ConnectFlood&) = delete;
+    ConnectFlood& operator=(const ConnectFlood&) = delete;
     void Step() {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(m_From);
+        a.sin_addr.s_addr = htonl(m_From + m_Count++ % m_Machines);
         int yes = 1;
         setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
         bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
@@ -127,7 +129,7 @@ public:
 
 private:
     uint16_t m_Port;
-    uint32_t m_From;
+    uint32_t m_From, m_Machines, m_Count = 0;
     std::deque<int> m_Open;
 };
 
@@ -230,6 +232,20 @@ protected:
         uint32_t n = ++sent;
         ASSERT_EQ(from.Send(kHello, host.GetOwnPlayerId(), &n, 4), S_OK) << what;
         EXPECT_TRUE(HostHeard(from.GetOwnPlayerId(), n)) << what;
+    }
+    // A guest that asks to join 200 ms after it connects, during 500 connections a second.
+    void GuestJoinsSlowlyDuring(ConnectFlood&& connects) {
+        Flood flood(std::chrono::milliseconds(3000), [&] { connects.Step(); }, std::chrono::microseconds(2000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RawPeer slow(ports.session);
+        ASSERT_GE(slow.fd, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        DPID id = slow.JoinWithPlayer(instance);
+        flood.Stop();
+        ASSERT_NE(id, 0u);
+        uint32_t n = ++sent;
+        slow.SendData(id, host.GetOwnPlayerId(), Hello(n));
+        EXPECT_TRUE(HostHeard(id, n));
     }
     int HostPlayers() {
         int n = 0;
@@ -438,7 +454,6 @@ TEST_F(HostileTraffic, TheSessionOutlivesEveryAttack) {
 // Each attack is made from a machine of its own, as the genuine guests' is their own; after it a
 // new guest joins and is heard, and so is the guest that was there all along.
 TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
-    const DPID hostId = host.GetOwnPlayerId();
     struct Case {
         const char* what;
         std::function<void()> attack;
@@ -459,21 +474,10 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
              }
              EXPECT_TRUE(hungUp);
          }},
-        {"a connection flood while a guest takes 200 ms to ask to join",
-         [&] {
-             ConnectFlood connects(ports.session, kMachine(3));
-             Flood flood(std::chrono::milliseconds(3000), [&] { connects.Step(); }, std::chrono::microseconds(2000));
-             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-             RawPeer slow(ports.session);
-             ASSERT_GE(slow.fd, 0);
-             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-             DPID id = slow.JoinWithPlayer(instance);
-             flood.Stop();
-             ASSERT_NE(id, 0u);
-             uint32_t n = ++sent;
-             slow.SendData(id, hostId, Hello(n));
-             EXPECT_TRUE(HostHeard(id, n));
-         }},
+        {"a connection flood from one machine while a guest takes 200 ms to ask to join",
+         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, kMachine(3))); }},
+        {"a connection flood from four machines while a guest takes 200 ms to ask to join",
+         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, kMachine(10), 4)); }},
         {"300 machines each asking for the sessions once a second",
          [&] {
              EnumerationCrowd crowd(ports.enumeration, 300);
