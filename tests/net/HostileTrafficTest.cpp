@@ -154,12 +154,16 @@ public:
         for (int fd : m_Fds) close(fd);
     }
     std::chrono::microseconds Every() const { return std::chrono::microseconds(1000000 / m_Fds.size()); }
+    // Requests whose reply has had a second to come, and the replies read.
+    size_t Asked() const { return m_Asked > m_Fds.size() ? m_Asked - m_Fds.size() : 0; }
+    size_t Answered() const { return m_Answered; }
     void Step() {
         int fd = m_Fds[m_Next++ % m_Fds.size()];
         sendto(fd, m_Request.data(), m_Request.size(), 0, reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To);
         uint8_t reply[512];
-        while (recv(fd, reply, sizeof reply, 0) > 0) {
-        }
+        // The reply to this machine's previous request, a second ago.
+        while (recv(fd, reply, sizeof reply, 0) > 0) ++m_Answered;
+        ++m_Asked;
     }
 
 private:
@@ -167,6 +171,7 @@ private:
     sockaddr_in m_To{};
     std::vector<uint8_t> m_Request;
     size_t m_Next = 0;
+    std::atomic<size_t> m_Asked{0}, m_Answered{0};
 };
 
 // The guest process of the dead-link case; killed whatever the test's outcome.
@@ -492,7 +497,10 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
                  if (scout.GetSession(0)) ++listed;
                  scout.FreeSessionList();
              }
+             flood.Stop();
              EXPECT_EQ(listed, 3);
+             // Each machine asks within its own bound, so the crowd is answered too.
+             EXPECT_GE(crowd.Answered(), crowd.Asked() * 9 / 10);
          }},
         {"a connection that joins again each time it is let go without a player",
          [&] {
