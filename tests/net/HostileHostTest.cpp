@@ -379,19 +379,23 @@ protected:
 };
 
 TEST_F(GuestOfHostileHosts, AGuestLeavesAHostThatMisbehavesAndJoinsAGoodOneAfter) {
+    // Set by a host whose guest hung up on it before the host's own wait was over.
+    std::atomic<bool> hungUp{false};
     struct Case {
         const char* what;
         std::function<void(int fd)> host;
         std::function<void(HRESULT)> check;
     } cases[] = {
+        // The join fails and leaves nothing open: the next one can be made at once.
         {"a host that refuses the player",
          [](int fd) { nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, DPSESSION_KEEPALIVE), 0)); },
          [](HRESULT hr) { EXPECT_EQ(hr, DPERR_CANTCREATEPLAYER); }},
         {"a host that hangs up between accepting the join and naming the player",
          [](int fd) { AnswerJoin(fd, DPSESSION_KEEPALIVE); },
          [](HRESULT hr) { EXPECT_TRUE(FAILED(hr)); }},
+        // The join is made, and the guest hangs up and loses the session.
         {"a host that announces players without end",
-         [](int fd) {
+         [&](int fd) {
              nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, DPSESSION_KEEPALIVE), kGuestId));
              std::vector<uint8_t> all;
              for (DPID id = 0x300; id < 0x300 + 1000; ++id) {
@@ -399,7 +403,13 @@ TEST_F(GuestOfHostileHosts, AGuestLeavesAHostThatMisbehavesAndJoinsAGoodOneAfter
                  all.insert(all.end(), one.begin(), one.end());
              }
              nettest::SendRaw(fd, all);
-             nettest::WaitClosedByPeer(fd);
+             // Alive all the while, so that only the announcements can end it.
+             hungUp = nettest::WaitUntil([&] {
+                 nettest::SendRaw(fd, Frame(dplay::FRAME_KEEPALIVE, {}));
+                 pollfd p{fd, POLLIN, 0};
+                 char b[256];
+                 return poll(&p, 1, 0) > 0 && recv(fd, b, sizeof b, MSG_DONTWAIT) == 0;
+             });
          },
          [&](HRESULT hr) {
              ASSERT_EQ(hr, S_OK);
@@ -409,9 +419,9 @@ TEST_F(GuestOfHostileHosts, AGuestLeavesAHostThatMisbehavesAndJoinsAGoodOneAfter
              EXPECT_LE(announced, 1u);
          }},
         {"a host that clears the keep-alive flag and falls silent",
-         [](int fd) {
+         [&](int fd) {
              nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, 0), kGuestId));
-             nettest::WaitClosedByPeer(fd);
+             hungUp = nettest::WaitClosedByPeer(fd);
          },
          [&](HRESULT hr) {
              ASSERT_EQ(hr, S_OK);
@@ -421,8 +431,13 @@ TEST_F(GuestOfHostileHosts, AGuestLeavesAHostThatMisbehavesAndJoinsAGoodOneAfter
     DirectPlaySetKeepAlive(100, 1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        hungUp = false;
         JoinWhileHostDoes(c.host, c.check);
-        guest.GetClientWrapper().Close(false);
+        // Only a join that was made needs closing, as the game closes a lost session.
+        if (guest.GetClientWrapper().GetOwnPlayerId()) {
+            EXPECT_TRUE(hungUp);
+            guest.GetClientWrapper().Close(false);
+        }
         JoinAGoodHost(c.what);
     }
 }
