@@ -341,6 +341,10 @@ protected:
         guest.FreeSessionList();
         ASSERT_TRUE(nettest::RefreshUntilListed(guest));
         fake->Finish();
+        // What the last session left, its loss among it, is not this join's.
+        NetEvent old;
+        while (queue.Pop(&old)) {
+        }
         std::thread side([&] {
             int fd = fake->Accept();
             if (fd < 0) return;
