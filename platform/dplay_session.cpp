@@ -24,7 +24,7 @@ constexpr size_t kMaxConnections = 8;
 // network can join during a flood of connections.
 constexpr DWORD kEvictionGraceMs = 1000;
 // Connections from one address that have not joined: its newest pushes out its oldest.
-constexpr size_t kUnjoinedPerAddress = 2;
+constexpr size_t kUnjoinedPerAddress = 3;
 // A joined connection that ends without ever having had a player, after holding its place for at
 // least half the join time, is a strike against its address; an address with this many running
 // (no player created in between) is turned away for a while, and again at each strike after.
@@ -849,8 +849,9 @@ void DirectPlaySession::AcceptConnection() {
 
 // A newcomer from an address with its share of connections that have not joined pushes out the
 // oldest of them (TCP sources cannot be forged). One beyond the cap pushes out the oldest that has
-// not joined and has had its grace, else the oldest of an address that holds its whole share: one
-// that holds less, a guest about to join, keeps its grace. False when there is no room.
+// not joined and has had its grace, else the oldest of the address that holds the most of them, if
+// that is more than one: a lone connection, a guest about to join, keeps its grace. False when
+// there is no room.
 bool DirectPlaySession::MakeRoomFor(uint32_t peer, DWORD now) {
     auto waiting = [](const Connection& c) { return !c.joined && !c.closing && !c.dead; };
     auto waitingFrom = [&](uint32_t address) {
@@ -865,7 +866,16 @@ bool DirectPlaySession::MakeRoomFor(uint32_t peer, DWORD now) {
     if (waitingFrom(peer) >= kUnjoinedPerAddress) DropConnection(oldest([&](const Connection& c) { return c.peer == peer; }));
     if (m_Connections.size() < kMaxConnections) return true;
     int victim = oldest([&](const Connection& c) { return now - c.accepted >= kEvictionGraceMs; });
-    if (victim < 0) victim = oldest([&](const Connection& c) { return waitingFrom(c.peer) >= kUnjoinedPerAddress; });
+    if (victim < 0) {
+        size_t most = 0;
+        uint32_t busiest = 0;
+        for (const Connection& c : m_Connections)
+            if (waiting(c) && waitingFrom(c.peer) > most) {
+                most = waitingFrom(c.peer);
+                busiest = c.peer;
+            }
+        if (most > 1) victim = oldest([&](const Connection& c) { return c.peer == busiest; });
+    }
     if (victim < 0) return false;
     DropConnection(victim);
     return true;

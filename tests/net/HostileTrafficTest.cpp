@@ -133,16 +133,24 @@ private:
     std::deque<int> m_Open;
 };
 
-// Many machines each asking for the sessions once a second, spread evenly over the second.
+// Many machines each asking for the sessions once a second, spread evenly over the second. Their
+// ports lie below the range the system hands out, so that the crowd never takes a port another
+// test has picked for its session.
 class EnumerationCrowd {
 public:
     EnumerationCrowd(uint16_t port, size_t machines) {
         for (uint32_t i = 0; i < machines; ++i) {
             int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+            int yes = 1;
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             sockaddr_in a{};
             a.sin_family = AF_INET;
             a.sin_addr.s_addr = htonl(0x7F010000u + 256 * (i / 200) + 1 + i % 200);  // 127.1.x.y
-            bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            a.sin_port = htons(uint16_t(24000 + i));
+            if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                a.sin_port = 0;
+                bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            }
             m_Fds.push_back(fd);
         }
         m_To.sin_family = AF_INET;
@@ -240,6 +248,7 @@ protected:
     }
     // A guest that asks to join 200 ms after it connects, during 500 connections a second.
     void GuestJoinsSlowlyDuring(ConnectFlood&& connects) {
+        DirectPlaySetJoinTimeout(5000);  // as a real host has it: only the flood may end the guest's wait
         Flood flood(std::chrono::milliseconds(3000), [&] { connects.Step(); }, std::chrono::microseconds(2000));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         RawPeer slow(ports.session);
@@ -251,6 +260,7 @@ protected:
         uint32_t n = ++sent;
         slow.SendData(id, host.GetOwnPlayerId(), Hello(n));
         EXPECT_TRUE(HostHeard(id, n));
+        DirectPlaySetJoinTimeout(300);
     }
     int HostPlayers() {
         int n = 0;
