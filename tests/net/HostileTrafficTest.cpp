@@ -248,7 +248,11 @@ protected:
     }
     // A guest that asks to join 200 ms after it connects, during 500 connections a second.
     void GuestJoinsSlowlyDuring(ConnectFlood&& connects) {
-        DirectPlaySetJoinTimeout(5000);  // as a real host has it: only the flood may end the guest's wait
+        // As a real host has it: only the flood may end the guest's wait.
+        struct JoinTime {
+            JoinTime() { DirectPlaySetJoinTimeout(5000); }
+            ~JoinTime() { DirectPlaySetJoinTimeout(300); }
+        } joinTime;
         Flood flood(std::chrono::milliseconds(3000), [&] { connects.Step(); }, std::chrono::microseconds(2000));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         RawPeer slow(ports.session);
@@ -260,7 +264,6 @@ protected:
         uint32_t n = ++sent;
         slow.SendData(id, host.GetOwnPlayerId(), Hello(n));
         EXPECT_TRUE(HostHeard(id, n));
-        DirectPlaySetJoinTimeout(300);
     }
     int HostPlayers() {
         int n = 0;
