@@ -64,11 +64,16 @@ std::vector<uint8_t> CreateRequest(DWORD request) {
     return dplay::EncodePlayer(f);
 }
 
-// Joins and creates a player on a raw connection; the player's id, or 0.
-DPID JoinWithPlayer(int fd, const GUID& instance) {
+bool Join(int fd, const GUID& instance) {
     Send(fd, dplay::FRAME_JOIN, dplay::EncodeGuid(instance));
     std::vector<uint8_t> body;
-    if (nettest::ReadFrame(fd, &body) != dplay::FRAME_JOIN_OK) return 0;
+    return nettest::ReadFrame(fd, &body) == dplay::FRAME_JOIN_OK;
+}
+
+// Joins and creates a player on a raw connection; the player's id, or 0.
+DPID JoinWithPlayer(int fd, const GUID& instance) {
+    if (!Join(fd, instance)) return 0;
+    std::vector<uint8_t> body;
     Send(fd, dplay::FRAME_CREATE_PLAYER, CreateRequest(1));
     dplay::PlayerIdFrame answer;
     if (nettest::ReadFrameOf(fd, dplay::FRAME_PLAYER_ID, &body) == 0 || !dplay::DecodePlayerId(body, &answer)) return 0;
@@ -121,13 +126,13 @@ GUID Instance() {
     return nettest::EnumerateUntilFound(scout, 0);
 }
 
-// CREATE_PLAYER / DESTROY_PLAYER pairs pipelined for at most eight seconds, the ids foreseen (the
-// host numbers its players in turn), while the host's game reads nothing.
+// From the free seat, CREATE_PLAYER / DESTROY_PLAYER pairs pipelined for at most eight seconds, the
+// ids foreseen (the host numbers its players in turn), while the host's game reads nothing.
 void Churn(pid_t host, int command, uint16_t port) {
     const GUID instance = Instance();
     const double start = StatusMb(host, "VmRSS");
     int fd = ConnectFrom(port, 0x7F000002, true);
-    const DPID first = JoinWithPlayer(fd, instance);
+    const DPID first = Join(fd, instance) ? kHostId + 1 : 0;
     std::atomic<bool> cut{false};
     std::thread reader([&] {
         char sink[65536];
@@ -141,7 +146,7 @@ void Churn(pid_t host, int command, uint16_t port) {
         std::vector<uint8_t> batch;
         for (int i = 0; i < 64; ++i, ++pairs) {
             std::vector<uint8_t> create = dplay::MakeFrame(dplay::FRAME_CREATE_PLAYER, CreateRequest(DWORD(pairs + 2)));
-            std::vector<uint8_t> destroy = dplay::MakeFrame(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(first + 1 + DPID(pairs)));
+            std::vector<uint8_t> destroy = dplay::MakeFrame(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(first + DPID(pairs)));
             batch.insert(batch.end(), create.begin(), create.end());
             batch.insert(batch.end(), destroy.begin(), destroy.end());
         }
