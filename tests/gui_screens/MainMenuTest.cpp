@@ -111,8 +111,8 @@ double Depth(const Sector& s, POINT p) {
     return std::min({r - s.inner * h, s.outer * h - r, (angle - s.minAngle) * r, (s.maxAngle - angle) * r});
 }
 
-// The pixel nearest to the point `offset` pixels from (r, angle) along (dr, dangle), stepping on
-// until it lies clearly on the wanted side of the sector (inside or out).
+// The pixel nearest to the point (r, angle) of a bound, moved along (dr, darc) a twentieth of a
+// pixel at a time, that lies clearly inside the sector or clearly outside it.
 POINT NearBound(const Sector& s, double r, double angle, double dr, double darc, bool inside) {
     for (double t = 0.05; t < 3.0; t += 0.05) {
         const double rr = r + dr * t, aa = angle + darc * t / rr;
@@ -128,6 +128,7 @@ TEST_F(MainMenu, EachButtonTakesAClickUpToEachBoundOfItsSectorAndNoneBeyond) {
     struct Probe {
         POINT p;
         const char* where;
+        int beside;  // the button whose bound it was made at
     };
     std::vector<std::pair<Probe, int>> cases;  // the point and the sector index it lies in, or -1
     const double h = double(kHeight);
@@ -144,10 +145,10 @@ TEST_F(MainMenu, EachButtonTakesAClickUpToEachBoundOfItsSectorAndNoneBeyond) {
             {outer, s.minAngle, -1, 1, "outer, least"},  {outer, s.maxAngle, -1, -1, "outer, greatest"},
         };
         for (const auto& b : bounds) {
-            cases.push_back({{NearBound(s, b.r, b.angle, b.dr, b.darc, true), b.where}, -1});
-            cases.push_back({{NearBound(s, b.r, b.angle, -b.dr, -b.darc, false), b.where}, -1});
+            cases.push_back({{NearBound(s, b.r, b.angle, b.dr, b.darc, true), b.where, s.id}, -1});
+            cases.push_back({{NearBound(s, b.r, b.angle, -b.dr, -b.darc, false), b.where, s.id}, -1});
         }
-        cases.push_back({{NearBound(s, midR, midAngle, 0, 0, true), "middle"}, -1});
+        cases.push_back({{NearBound(s, midR, midAngle, 0, 0, true), "middle", s.id}, -1});
     }
     for (auto& c : cases) {
         for (int i = 0; i < int(std::size(kSectors)); ++i)
@@ -157,14 +158,14 @@ TEST_F(MainMenu, EachButtonTakesAClickUpToEachBoundOfItsSectorAndNoneBeyond) {
             }
     }
     // On a bound itself, where the sectors beside the pivot's height end or start (index in kSectors).
-    cases.push_back({{{400 - 260, 497}, "Exit's greatest angle"}, 0});
-    cases.push_back({{{400 + 260, 497}, "Resume's least angle"}, 2});
-    cases.push_back({{{400 - 220, 497}, "About's least angle"}, 3});
-    cases.push_back({{{400 + 220, 497}, "High scores' greatest angle"}, 6});
+    cases.push_back({{{400 - 260, 497}, "greatest angle", LUDialogMainMenu::ID_EXIT}, 0});
+    cases.push_back({{{400 + 260, 497}, "least angle", LUDialogMainMenu::ID_RESUME}, 2});
+    cases.push_back({{{400 - 220, 497}, "least angle", LUDialogMainMenu::ID_ABOUT}, 3});
+    cases.push_back({{{400 + 220, 497}, "greatest angle", LUDialogMainMenu::ID_HIGHSCORES}, 6});
 
     for (const auto& [probe, in] : cases) {
-        SCOPED_TRACE(testing::Message() << probe.where << " of " << (in >= 0 ? kSectors[in].id : -1) << " at ("
-                                        << probe.p.x << ", " << probe.p.y << ")");
+        SCOPED_TRACE(testing::Message() << (in >= 0 ? "inside " : "outside ") << probe.where << " of button "
+                                        << probe.beside << " at (" << probe.p.x << ", " << probe.p.y << ")");
         game.m_bGameLoaded = 1;  // Resume takes clicks only beside a battle
         game.m_nAppState = APPSTATE_MENU;
         Open(DLG_MAINMENU);
