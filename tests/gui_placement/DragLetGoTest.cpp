@@ -1,0 +1,67 @@
+// A drag held while the placement screen closes: Escape with a dock picture or a ship of the field
+// in hand, the button let go on the nation screen. Back on placement nothing follows the pointer.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "Lum/controls/ludragablestatic.h"
+#include "PlacementScreen.h"
+#include "game/CShipLayout.h"
+
+namespace {
+
+std::vector<std::vector<int>> CellsOf(const std::vector<CShipLayout*>& fleet) {
+    std::vector<std::vector<int>> cells;
+    for (const CShipLayout* ship : fleet) cells.push_back(ship->cells);
+    return cells;
+}
+
+TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
+    struct Case {
+        const char* what;
+        std::function<void()> pickUp;
+    };
+    const Case cases[] = {
+        {"a dock picture",
+         [&] {
+             Press(CentreOf(Dock(0)));
+             MoveTo(CellCentre(2, 2));
+         }},
+        {"a ship of the field",
+         [&] {
+             DragFromDock(9, 4, 4);
+             Press(CellCentre(4, 4));
+             MoveTo(CellCentre(5, 5));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(ChildWithCaption("Reset"));
+        c.pickUp();
+        Render();
+        ASSERT_TRUE(dialog->GetDraggedShip() || field->IsInHand()) << "a drag under way";
+
+        system->OnChar(27);
+        Render();  // slides out
+        Render();  // and switches
+        ASSERT_NE(system->GetCurrent(), dialog);
+        system->OnMouseMove(5, 5, 0);
+        system->OnLButtonUp(5, 5, 0);  // on the nation screen
+
+        system->ShowDialog(DLG_SELECTSHIPS);
+        system->SwitchToNext();
+        const auto before = CellsOf(dialog->m_Fleet);  // as last laid before Escape
+        for (const POINT p : {CellCentre(7, 2), CellCentre(3, 6), CellCentre(8, 8)}) {
+            MoveTo(p);
+            Render();
+        }
+        EXPECT_EQ(dialog->GetCapture(), nullptr);
+        EXPECT_EQ(dialog->GetDraggedShip(), nullptr);
+        EXPECT_FALSE(field->IsInHand());
+        EXPECT_FALSE(static_cast<LUDragableStatic*>(Dock(0))->IsDragging());
+        EXPECT_EQ(CellsOf(dialog->m_Fleet), before) << "no ship follows the pointer with no button held";
+    }
+}
+
+}  // namespace
