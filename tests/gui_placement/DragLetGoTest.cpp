@@ -21,19 +21,22 @@ TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
     struct Case {
         const char* what;
         std::function<void()> pickUp;
+        const char* shot;  // the screen back after Escape, under build/screens
     };
     const Case cases[] = {
         {"a dock picture",
          [&] {
              Press(CentreOf(Dock(0)));
              MoveTo(CellCentre(2, 2));
-         }},
+         },
+         "placement_back_after_dock_drag.png"},
         {"a ship of the field",
          [&] {
              DragFromDock(9, 4, 4);
              Press(CellCentre(4, 4));
              MoveTo(CellCentre(5, 5));
-         }},
+         },
+         "placement_back_after_field_drag.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,6 +59,7 @@ TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
             MoveTo(p);
             Render();
         }
+        Save(c.shot);
         EXPECT_EQ(dialog->GetCapture(), nullptr);
         EXPECT_EQ(dialog->GetDraggedShip(), nullptr);
         EXPECT_FALSE(field->IsInHand());
