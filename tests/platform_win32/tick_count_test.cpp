@@ -32,7 +32,8 @@ TEST(TickCount, ReadsTheMillisecondsSinceTheMachineStarted) {
     const DWORD after = MonotonicMilliseconds();
     // Unsigned differences: right across the 32-bit wrap too.
     EXPECT_LE(tick - before, after - before) << "tick " << tick << ", machine " << before;
-    EXPECT_LE(timeGetTime() - before, MonotonicMilliseconds() - before);
+    const DWORD time = timeGetTime();
+    EXPECT_LE(time - before, MonotonicMilliseconds() - before) << "time " << time << ", machine " << before;
 }
 
 TEST(TickCount, TwoLaunchesReadCountsAsFarApartAsTheLaunches) {
