@@ -670,7 +670,7 @@ void DirectPlaySession::Wake() {
 std::vector<pollfd> DirectPlaySession::PollList(DWORD now) const {
     std::vector<pollfd> fds;
     fds.push_back({m_WakeFds[0], POLLIN, 0});
-    if (m_ListenFd >= 0 && !(m_AcceptPaused && !Expired(now, m_AcceptPausedUntil)))
+    if (m_ListenFd >= 0 && (!m_AcceptPaused || Expired(now, m_AcceptPausedUntil)))
         fds.push_back({m_ListenFd, POLLIN, 0});
     if (m_EnumFd >= 0) fds.push_back({m_EnumFd, POLLIN, 0});
     for (const Connection& c : m_Connections) {
