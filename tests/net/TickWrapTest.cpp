@@ -26,6 +26,7 @@ TEST(SessionTickWrap, AGuestJoinsAndStaysWhereverTheTickCountStands) {
     };
     const Case cases[] = {
         {"upper half of the count", 0x80000000u + 60000u},
+        {"wrapping as the guest looks for the host and joins", 0u - 20u},
         {"wrapping half a second in", 0u - 500u},
     };
     const DWORD kKeepAliveMs = 250, kDeadAfterMs = 2500;
