@@ -5,9 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "Lum/controls/lubutton.h"
 #include "Lum/controls/ludragablestatic.h"
 #include "PlacementScreen.h"
 #include "game/CShipLayout.h"
+#include "game/Random.h"
 
 namespace {
 
@@ -15,6 +17,18 @@ std::vector<std::vector<int>> CellsOf(const std::vector<CShipLayout*>& fleet) {
     std::vector<std::vector<int>> cells;
     for (const CShipLayout* ship : fleet) cells.push_back(ship->cells);
     return cells;
+}
+
+// A free cell of the field beside the ship.
+bool FreeCellNextTo(const FleetPlacement& placement, const CShipLayout& ship, POINT* cell) {
+    for (int code : ship.cells)
+        for (int y = code / 10 - 1; y <= code / 10 + 1; ++y)
+            for (int x = code % 10 - 1; x <= code % 10 + 1; ++x)
+                if (x >= 0 && x < 10 && y >= 0 && y < 10 && !placement.ShipAt(x, y)) {
+                    *cell = POINT{x, y};
+                    return true;
+                }
+    return false;
 }
 
 TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
@@ -30,6 +44,18 @@ TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
              MoveTo(CellCentre(2, 2));
          },
          "placement_back_after_dock_drag.png"},
+        {"a ship of a whole fleet carried where it touches another",
+         [&] {
+             Random::Seed(11);
+             Click(ChildWithCaption("Auto set"));
+             ASSERT_TRUE(dialog->GetNextButton()->IsEnabled());
+             POINT touching{};
+             ASSERT_TRUE(FreeCellNextTo(field->GetPlacement(), *dialog->m_Fleet[0], &touching));
+             const int yacht = dialog->m_Fleet[9]->cells.at(0);
+             Press(CellCentre(yacht % 10, yacht / 10));
+             MoveTo(CellCentre(touching.x, touching.y));
+         },
+         "placement_back_after_touching_drag.png"},
         {"a ship of the field",
          [&] {
              DragFromDock(9, 4, 4);
@@ -65,6 +91,9 @@ TEST_F(PlacementScreen, ADragHeldThroughEscapeIsLetGoWithTheScreen) {
         EXPECT_FALSE(field->IsInHand());
         EXPECT_FALSE(static_cast<LUDragableStatic*>(Dock(0))->IsDragging());
         EXPECT_EQ(CellsOf(dialog->m_Fleet), before) << "no ship follows the pointer with no button held";
+        bool whole = true;
+        for (const CShipLayout* ship : dialog->m_Fleet) whole = whole && ship->placed;
+        EXPECT_EQ(dialog->GetNextButton()->IsEnabled(), whole) << "Next follows the fleet as let go";
     }
 }
 
