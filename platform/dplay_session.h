@@ -143,6 +143,7 @@ private:
     std::vector<Connection> m_Connections;  // host: every guest; guest: the host
     bool m_Stop = false;
     std::thread m_Thread;
+    bool m_AcceptPaused = false;  // after a failed accept, until m_AcceptPausedUntil
     DWORD m_AcceptPausedUntil = 0;
     ReplyWindow m_AllReplies;
     std::map<uint32_t, ReplyWindow> m_RepliesBySender;  // by IPv4 address

@@ -75,6 +75,8 @@ CShipLayout* LUPlayField::ActiveShip() const {
     return dialog ? dialog->GetDraggedShip() : nullptr;
 }
 
+void LUPlayField::LetGo() { DropShipInHand(); }
+
 void LUPlayField::DropShipInHand() {
     m_bInHand = false;
     m_pShipInHand = nullptr;

@@ -28,6 +28,8 @@ public:
     bool OnMouseMove(int x, int y, uint32_t keyFlags) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     HRESULT Destroy() override;
+    // A ship in hand stays where it was last laid.
+    void LetGo() override;
 
     void ClearShips();
     void AutoSet();

@@ -22,8 +22,8 @@ public:
         bool indexed = false;
         DWORD indexCount = 0;
         IDirect3DTexture2* texture1 = nullptr;
-        std::map<std::pair<DWORD, int>, DWORD> stageStates;
-        std::vector<uint8_t> vertexBytes;  // count vertices of the format's size, as drawn
+        std::map<std::pair<DWORD, int>, DWORD> stageStates{};
+        std::vector<uint8_t> vertexBytes{};  // count vertices of the format's size, as drawn
 
         // Vertex i as a struct of the drawn format.
         template <class Vertex>
