@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/dsound_internal.h"
@@ -16,7 +17,15 @@ void SDLCALL AudioCallback(void* userdata, Uint8* stream, int len) {
     mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<DWORD>(len / frameBytes));
 }
 
+std::atomic<unsigned long long> g_lastSampleSerial{0};
+
+// Taken before any mixer's own lock.
+std::mutex g_mixersLock;
+std::vector<Mixer*> g_mixers;
+
 }  // namespace
+
+SampleData::SampleData() : serial(++g_lastSampleSerial) {}
 
 bool IsPlayableFormat(const WAVEFORMATEX& f) {
     return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
@@ -25,7 +34,16 @@ bool IsPlayableFormat(const WAVEFORMATEX& f) {
            f.nSamplesPerSec <= DSBFREQUENCY_MAX;
 }
 
-Mixer::~Mixer() { CloseOutput(); }
+Mixer::Mixer() {
+    std::lock_guard<std::mutex> guard(g_mixersLock);
+    g_mixers.push_back(this);
+}
+
+Mixer::~Mixer() {
+    CloseOutput();
+    std::lock_guard<std::mutex> guard(g_mixersLock);
+    g_mixers.erase(std::remove(g_mixers.begin(), g_mixers.end(), this), g_mixers.end());
+}
 
 HRESULT Mixer::OpenOutput(bool manual) {
     if (manual || device_ != 0) return DS_OK;
@@ -89,3 +107,13 @@ void Mixer::Mix(int16_t* out, DWORD frames) {
 }
 
 }  // namespace dsound
+
+std::vector<DirectSoundBufferState> DirectSoundBufferStates() {
+    std::vector<DirectSoundBufferState> states;
+    std::lock_guard<std::mutex> listed(dsound::g_mixersLock);
+    for (dsound::Mixer* mixer : dsound::g_mixers) {
+        std::lock_guard<std::mutex> guard(mixer->lock);
+        for (const dsound::SoundBuffer* buffer : mixer->buffers) states.push_back(buffer->State());
+    }
+    return states;
+}
