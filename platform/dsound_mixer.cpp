@@ -19,9 +19,16 @@ void SDLCALL AudioCallback(void* userdata, Uint8* stream, int len) {
 
 std::atomic<unsigned long long> g_lastSampleSerial{0};
 
-// Taken before any mixer's own lock.
-std::mutex g_mixersLock;
-std::vector<Mixer*> g_mixers;
+// The live mixers, with the lock taken before any mixer's own. Never destroyed, so that a
+// device released while the program ends still finds them.
+struct MixerList {
+    std::mutex lock;
+    std::vector<Mixer*> mixers;
+};
+MixerList& Mixers() {
+    static MixerList* list = new MixerList;
+    return *list;
+}
 
 }  // namespace
 
@@ -35,14 +42,15 @@ bool IsPlayableFormat(const WAVEFORMATEX& f) {
 }
 
 Mixer::Mixer() {
-    std::lock_guard<std::mutex> guard(g_mixersLock);
-    g_mixers.push_back(this);
+    std::lock_guard<std::mutex> guard(Mixers().lock);
+    Mixers().mixers.push_back(this);
 }
 
 Mixer::~Mixer() {
     CloseOutput();
-    std::lock_guard<std::mutex> guard(g_mixersLock);
-    g_mixers.erase(std::remove(g_mixers.begin(), g_mixers.end(), this), g_mixers.end());
+    std::lock_guard<std::mutex> guard(Mixers().lock);
+    std::vector<Mixer*>& list = Mixers().mixers;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 HRESULT Mixer::OpenOutput(bool manual) {
@@ -110,8 +118,8 @@ void Mixer::Mix(int16_t* out, DWORD frames) {
 
 std::vector<DirectSoundBufferState> DirectSoundBufferStates() {
     std::vector<DirectSoundBufferState> states;
-    std::lock_guard<std::mutex> listed(dsound::g_mixersLock);
-    for (dsound::Mixer* mixer : dsound::g_mixers) {
+    std::lock_guard<std::mutex> listed(dsound::Mixers().lock);
+    for (dsound::Mixer* mixer : dsound::Mixers().mixers) {
         std::lock_guard<std::mutex> guard(mixer->lock);
         for (const dsound::SoundBuffer* buffer : mixer->buffers) states.push_back(buffer->State());
     }
