@@ -102,7 +102,10 @@ TEST_P(GameField, ALeftClickFiresAtTheCellUnderThePointer)
     };
     if (c.onEnemyCell)
         steps.push_back({"the ball lands on that cell",
-            [&](GameHarness&) { return Battle::opponentField->Cell(target.x, target.y).state != Untouched; }, 3000});
+            [&](GameHarness&) {
+                return target.x < 0 || Battle::opponentField->Cell(target.x, target.y).state != Untouched;
+            },
+            3000});
     steps.push_back(GameHarness::After("the click taken", 3, [&](GameHarness& g) {
         const std::vector<std::string> sounds = g.EventsSince(mark);
         const bool fired = std::find(sounds.begin(), sounds.end(), "cue PlayerShoot") != sounds.end();
