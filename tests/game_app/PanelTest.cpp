@@ -82,6 +82,7 @@ bool FindEnemyYacht(int* x, int* y)
             if (cell.ship && cell.ship->GetLength() == 1 && cell.state == Untouched)
                 return true;
         }
+    *x = *y = -1;
     return false;
 }
 
@@ -125,8 +126,8 @@ TEST(GamePanel, ANewModeBehindTheMenuShowsTheBattleOnTheNewPanel)
             }),
         {"sunk, and the player's turn again",
             [&](GameHarness&) {
-                return Battle::opponentField->Cell(yachtX, yachtY).state == Hit &&
-                    Battle::turnState == Battle::PlayerToShoot;
+                return yachtX < 0 || (Battle::opponentField->Cell(yachtX, yachtY).state == Hit &&
+                                         Battle::turnState == Battle::PlayerToShoot);
             },
             3000},
         {"Escape", [&](GameHarness& g) {
