@@ -348,15 +348,17 @@ void Panel(TextureImage& img, const TextureNoise& n) {
     // 642, centred on 320 and 700), the ship counts (tops at 660, on 467 and 556) and the nation
     // names (centred on 232 and 794 at 686). The player's texts are blue and the nation names green:
     // they lie on pale cream. The opponent's are pure red, which cannot reach 4.5:1 against anything
-    // light, so theirs lie on near black.
+    // light, so theirs lie on near black. The name plates hold the widest name the name screen takes
+    // (about 180 across) and cover the flags' windows where they overlap them: a name on a flag
+    // would vanish in a stripe or cross of its own colour.
     const Rgba cream{0.97f, 0.95f, 0.88f, 1}, ebony{0.05f, 0.04f, 0.03f, 1};
     auto plate = [&](float cx, float cy, float halfW, float halfH, Rgba face) {
         FillRounded(img, {X(cx - halfW), Y(cy - halfH), X(cx + halfW), Y(cy + halfH)}, 5, [&](float x, float y, float depth) {
             return depth < 1.5f ? Brass(0.5f) : Scaled(face, 1 + 0.04f * (n.Value(x * 0.3f, y * 0.3f) - 0.5f));
         });
     };
-    plate(320, 652, 64, 14, cream);
-    plate(700, 652, 64, 14, ebony);
+    plate(320, 652, 98, 14, cream);
+    plate(700, 652, 98, 14, ebony);
     plate(467, 670, 18, 12, cream);
     plate(556, 670, 18, 12, ebony);
     plate(232, 686, 60, 11, cream);
