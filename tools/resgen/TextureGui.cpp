@@ -94,13 +94,24 @@ void Strip(TextureImage& img, int states, const std::function<void(TextureImage&
 
 Box Inset(const Box& b, float dx, float dy) { return {b.x0 + dx, b.y0 + dy, b.x1 - dx, b.y1 - dy}; }
 
+// The largest caption face that leaves the plate's rounded ends (a quarter of its height each) and
+// its rim clear: a caption running into the brass reads as cut off.
+const FontFace& FittingCaptionFont(const Box& plate, const std::string& caption) {
+    const float room = plate.W() - plate.H() / 2 - 2;
+    int size = static_cast<int>(plate.H() * 0.5f);
+    for (; size > 8; --size) {
+        const FontFace& f = CaptionFont(size);
+        if (f.TextWidth(caption) <= room && f.Ascent() + f.Descent() <= plate.H() * 0.72f) break;
+    }
+    return CaptionFont(size);
+}
+
 // margin: the share of the width left clear on each side of the plate.
 void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption, float margin = 0.04f) {
     Strip(img, 4, [&](TextureImage& i, const Box& b, int s) {
         Box plate = Inset(b, b.W() * margin, b.H() * 0.1f);
         Plate(i, n, plate, plate.H() * 0.3f, s);
-        int size = static_cast<int>(std::min(plate.H() * 0.5f, plate.W() * 1.6f / std::max<size_t>(4, caption.size())));
-        const FontFace& f = CaptionFont(std::max(8, size));
+        const FontFace& f = FittingCaptionFont(plate, caption);
         f.DrawCentred(i, plate.x0 + 1, plate.y0 + 1, plate.W(), plate.H(), caption, {0, 0, 0, 0.6f});
         f.DrawCentred(i, plate.x0, plate.y0, plate.W(), plate.H(), caption, LookOf(s).text);
     });
@@ -470,16 +481,19 @@ std::map<std::string, Painter> Painters() {
     std::map<std::string, Painter> p;
     auto caption = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text); }; };
     // Plates narrower than their pictures: turned onto the wheel, neighbours would cover each other.
-    auto wheel = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, 0.2f); }; };
+    // The two narrowest pictures, at the wheel's ends, have room to spare beyond their plates.
+    auto wheel = [](const char* text, float margin = 0.2f) {
+        return [text, margin](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, margin); };
+    };
     p["menu\\1_Galley70x75.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 4); };
     p["menu\\1_Galleon.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 3); };
     p["menu\\1_Carrack.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 2); };
     p["menu\\1_Yahta.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 1); };
     p["menu\\About165x256.dds"] = wheel("About");
     p["menu\\Rules.155x256.dds"] = wheel("Rules");
-    p["menu\\exit.dds"] = wheel("Exit");
+    p["menu\\exit.dds"] = wheel("Exit", 0.1f);
     p["menu\\NewGame.dds"] = wheel("New game");
-    p["menu\\Resume.dds"] = wheel("Resume");
+    p["menu\\Resume.dds"] = wheel("Resume", 0.1f);
     p["menu\\Options.dds"] = wheel("Options");
     p["menu\\High Scores.dds"] = wheel("High scores");
     p["menu\\GameMenu_menu_button.dds"] = caption("Menu");
