@@ -12,6 +12,7 @@
 void PanelFrame::SetUp() {
     display = std::make_unique<testing_device::Display>(kWidth, kHeight);
     ASSERT_TRUE(display->Ok()) << display->Error();
+    testing_device::FilterAsTheGame(display->Device());
     ASSERT_GE(textures.Init(display->DirectDraw(), display->Device()), 0);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;

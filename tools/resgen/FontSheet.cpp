@@ -26,6 +26,42 @@ float GetFloat(const std::vector<uint8_t>& in, size_t at) {
     return f;
 }
 
+// The screens draw the sheets at down to about a third of their size, with bilinear filtering and
+// no mipmaps: each screen row then samples two sheet rows about three rows apart, and a gap
+// narrower than that fills in. Four empty rows between a dot and its stem always leave one screen
+// row that samples none of either.
+constexpr int kDotGap = 4;
+constexpr uint8_t kEmpty = 8;  // coverage below this counts as none
+
+uint8_t RowPeak(const GlyphBitmap& g, int row) {
+    uint8_t peak = 0;
+    for (int col = 0; col < g.width; ++col) peak = std::max(peak, g.coverage[static_cast<size_t>(row) * g.width + col]);
+    return peak;
+}
+
+// A glyph of two parts, the upper one the shorter (the dot of i and j): the dot is raised, up to
+// `maxRaise` rows, and then the stem loses its top row, until kDotGap empty rows part them.
+void KeepDotApart(GlyphBitmap& g, int maxRaise) {
+    int dotEnd = 0;
+    while (dotEnd < g.rows && RowPeak(g, dotEnd) >= kEmpty) ++dotEnd;
+    int stemStart = dotEnd;
+    while (stemStart < g.rows && RowPeak(g, stemStart) < kEmpty) ++stemStart;
+    if (dotEnd == 0 || stemStart == g.rows || stemStart - dotEnd >= kDotGap) return;
+    for (int row = stemStart; row < g.rows; ++row)
+        if (RowPeak(g, row) < kEmpty) return;  // a third part: not a dot over a stem
+    if (dotEnd >= g.rows - stemStart) return;
+    const int raise = std::min(kDotGap - (stemStart - dotEnd), maxRaise);
+    std::vector<uint8_t> rows(static_cast<size_t>(g.width) * (g.rows + raise), 0);
+    std::copy(g.coverage.begin(), g.coverage.begin() + static_cast<long>(dotEnd) * g.width, rows.begin());
+    std::copy(g.coverage.begin() + static_cast<long>(dotEnd) * g.width, g.coverage.end(),
+              rows.begin() + static_cast<long>(dotEnd + raise) * g.width);
+    g.coverage = std::move(rows);
+    g.rows += raise;
+    g.top += raise;
+    stemStart += raise;
+    if (stemStart - dotEnd < kDotGap) std::fill_n(g.coverage.begin() + static_cast<long>(stemStart) * g.width, g.width, uint8_t{0});
+}
+
 int NextPowerOfTwo(int v) {
     int p = 1;
     while (p < v) p *= 2;
@@ -35,13 +71,16 @@ int NextPowerOfTwo(int v) {
 }  // namespace
 
 FontSheet::FontSheet(const std::string& fontFile, int pixelSize) {
-    FontFace face(fontFile, pixelSize);
+    FontFace face(fontFile, pixelSize, true);
     if (!face.Ok()) return;
     std::vector<GlyphBitmap> glyphs;
     for (int i = 0; i < kChars; ++i) {
         int c = kFirstChar + i;
         // DEL gets the space's empty box: the edit accepts it, and it should advance like a blank.
         glyphs.push_back(face.Glyph(c == 127 ? ' ' : static_cast<char32_t>(c)));
+        // A dot raised by two rows at most: higher, it would run into the rims of the bars the
+        // buttons' captions stand on.
+        KeepDotApart(glyphs.back(), 2);
     }
     const int boxH = face.Ascent() + face.Descent() + 2;
     const int width = pixelSize > 20 ? 512 : 256;
