@@ -206,10 +206,11 @@ void CapBar(TextureImage& img, const TextureNoise& n, bool inset) {
         return;
     }
     // A near-white plate in a brass rim: the dark green captions of the buttons on it must read,
-    // and the pure red of the spin selector's text as well as red can on anything but black.
+    // and the pure red of the spin selector's text as well as red can on anything but black. The
+    // rim is lit pale along the top, where the tall letters of captions set high on the bar reach.
     FillRounded(img, Inset(b, 1, 1), h * 0.45f, [&](float x, float y, float depth) {
         float bevel = y / h;
-        if (depth < 2.5f) return Brass(0.6f - 0.4f * bevel);
+        if (depth < 2.5f) return Mix(Brass(0.6f - 0.4f * bevel), {1.0f, 0.93f, 0.72f, 1}, Clamp01(1 - bevel * 2.5f));
         float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
         return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 1.0f - 0.02f * grain - 0.02f * bevel);
     });
