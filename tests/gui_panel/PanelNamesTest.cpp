@@ -38,10 +38,12 @@ TEST_F(PanelFrame, NamesReadOverEveryFlagAndNoWindowIsEmpty) {
         std::string playerName, opponentName;
         const char* shot;
     } const cases[] = {
-        {3, 2, widest, widest, "panel_england_800x600"},
+        {3, 2, widest, widest, nullptr},
+        {3, 2, "Wilhelmina", "Computer", "panel_england_800x600"},
         {2, 3, "Nadia", "Computer", nullptr},
         {3, 3, "ym", "Computer", nullptr},
-        {5, 5, widest, "Computer", "panel_no_nation_800x600"},
+        {5, 5, widest, widest, nullptr},
+        {5, 5, "Wilhelmina", "Computer", "panel_no_nation_800x600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerName + " of " + std::to_string(c.player) + " against " + c.opponentName + " of " +
