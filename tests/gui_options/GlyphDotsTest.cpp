@@ -1,6 +1,6 @@
-// The dots of "i" and "j" in the generated fonts, drawn as the screens draw them: at every scale a
-// screen gives a font, on the smallest, the usual and the design screen, and at several fractions
-// of a pixel, each dot stays a blob of its own above its stem.
+// The dots of "i", "j", "!" and "?" in the generated fonts, drawn as the screens draw them: at every
+// scale a screen gives a font, on the smallest, the usual and the design screen, and at several
+// fractions of a pixel, each dot stays a blob of its own, apart from the stroke above or below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +48,18 @@ std::vector<Blob> BlobsIn(const std::vector<uint8_t>& rgba, int width, const REC
     return blobs;
 }
 
-TEST_F(MenuScreens, TheDotsOfIAndJStandApartAtEveryScaleTheScreensUse) {
+// Whether some row parts the blobs into those wholly above it and those wholly below, one at least
+// on each side.
+bool SplitByARow(const std::vector<Blob>& blobs) {
+    int bottom = -1;
+    for (size_t k = 0; k + 1 < blobs.size(); ++k) {
+        bottom = std::max(bottom, blobs[k].bottom);
+        if (bottom < blobs[k + 1].top) return true;
+    }
+    return false;
+}
+
+TEST_F(MenuScreens, TheDotsOfIJAndMarksStandApartAtEveryScaleTheScreensUse) {
     struct FontUse {
         const char* sheet;
         std::vector<float> factors;  // the extra scales the screens draw it at
@@ -73,7 +84,7 @@ TEST_F(MenuScreens, TheDotsOfIAndJStandApartAtEveryScaleTheScreensUse) {
                 testing_device::FilterAsTheGame(device);
                 std::vector<std::pair<RECT, char>> drawn;
                 int at = 0;
-                for (char letter : {'i', 'j'})
+                for (char letter : {'i', 'j', '!', '?'})
                     for (const auto& phase : phases) {
                         const int x = 40 + 60 * (at % 12), y = 40 + 80 * (at / 12);
                         ++at;
@@ -90,13 +101,7 @@ TEST_F(MenuScreens, TheDotsOfIAndJStandApartAtEveryScaleTheScreensUse) {
                                  std::to_string(k % 4));
                     // A dot or a stem is what stands out at better than a third of full white.
                     const std::vector<Blob> blobs = BlobsIn(pixels, kWidth, drawn[k].first, 90);
-                    EXPECT_GE(blobs.size(), 2u) << "a dot apart from its stem";
-                    if (blobs.size() < 2) continue;
-                    const Blob& dot = blobs[0];
-                    const Blob& stem = *std::max_element(blobs.begin(), blobs.end(),
-                                                         [](const Blob& a, const Blob& b) { return a.pixels < b.pixels; });
-                    EXPECT_LT(dot.bottom, stem.top) << "the dot above the stem";
-                    EXPECT_LT(dot.pixels, stem.pixels);
+                    EXPECT_TRUE(SplitByARow(blobs)) << "a dot apart from its stroke";
                 }
             }
         }
