@@ -294,6 +294,11 @@ HRESULT LUContainer::Destroy() {
     return result;
 }
 
+void LUContainer::LetGo() {
+    m_pCapture = nullptr;
+    for (LUObject* child : m_Children) child->LetGo();
+}
+
 void LUContainer::OnActivate() {
     ClearFocus();
     OnMouseMove(0, 0, 0);

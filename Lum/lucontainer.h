@@ -30,6 +30,8 @@ public:
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     HRESULT Destroy() override;
+    // Releases the capture and lets every child go.
+    void LetGo() override;
 
     virtual void SetFocus(LUObject* child);
     virtual void SetCapture(LUObject* child);

@@ -89,6 +89,8 @@ HRESULT LUObject::Create(IDirect3DDevice3* device) {
     return m_pShape ? m_pShape->Create(device) : S_OK;
 }
 
+void LUObject::LetGo() {}
+
 HRESULT LUObject::Destroy() {
     if (m_pShape) m_pShape->Release();
     return S_OK;

@@ -37,6 +37,9 @@ public:
     virtual bool OnCommand(const LUMessage* message);
     virtual HRESULT Create(IDirect3DDevice3* device);
     virtual HRESULT Destroy();
+    // Forgets a press not yet let go, as when its screen closes or becomes active: the release
+    // may come on another screen, and must not leave a drag behind.
+    virtual void LetGo();
 
     // Tells the parent (or, without one, the current dialog) about the event, carrying param1
     // and param2.

@@ -192,12 +192,17 @@ void LUSystem::ShowDialog(int id) {
         return;
     }
     m_pNext = found;
-    if (m_pCurrent) m_pCurrent->Close();
+    if (m_pCurrent) {
+        m_pCurrent->LetGo();
+        m_pCurrent->Close();
+    }
 }
 
 void LUSystem::SwitchToNext() {
     if (!m_pNext) return;
+    if (m_pCurrent) m_pCurrent->LetGo();
     m_pCurrent = m_pNext;
+    m_pCurrent->LetGo();
     m_pCurrent->OnActivate();
 }
 

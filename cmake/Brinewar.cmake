@@ -18,9 +18,13 @@ function(brinewar_library name)
   endif()
 endfunction()
 
+# What every test runs with: SDL's offscreen video and dummy audio drivers, so that no display
+# or sound card is needed, and presents unpaced, so that no test waits for a display's refresh.
+set(BRINEWAR_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy" "BRINEWAR_VSYNC=0")
+
 # brinewar_test(<name> LIBS <targets>... [SOURCES <files>...] [LABELS <labels>...])
-# One GoogleTest program; without SOURCES, every .cpp of the calling folder.
-# Tests run headless: SDL's offscreen video and dummy audio drivers.
+# One GoogleTest program; without SOURCES, every .cpp of the calling folder. Its tests run with
+# BRINEWAR_TEST_ENVIRONMENT.
 function(brinewar_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -34,8 +38,17 @@ function(brinewar_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-               LABELS "${ARG_LABELS}")
+    TEST_LIST ${name}_TESTS)
+  # gtest_discover_tests flattens a list handed to it in PROPERTIES, so that a test would get only
+  # the first variable and the first label: both are set on the discovered tests by a script that
+  # CTest reads after the discovery's own.
+  set(properties ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${properties}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+    "    ENVIRONMENT \"${BRINEWAR_TEST_ENVIRONMENT}\" LABELS \"${ARG_LABELS}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties})
 endfunction()
 
 # Adds every immediate sub-folder of the calling folder that has a CMakeLists.txt.

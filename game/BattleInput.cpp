@@ -30,6 +30,10 @@ void BattleInput::OnMessage(CBrinewar& game, UINT uMsg, WPARAM wParam)
                 game.m_bMouseAtLeftEdge = p.x < kEdgePixels;
                 game.m_bMouseAtRightEdge = p.x > static_cast<LONG>(game.m_nWidth) - kEdgePixels;
             }
+        } else {
+            // On the panel the pointer is no longer at the field's edge, though it may be the
+            // screen's: on the way from an edge to the panel's buttons the camera must stop.
+            game.m_bMouseAtLeftEdge = game.m_bMouseAtRightEdge = 0;
         }
         const int dx = p.x - game.m_nMouseX;
         const int dy = p.y - game.m_nMouseY;

@@ -107,14 +107,25 @@ std::vector<VideoMode> GameSettings::ModesOf(const DeviceEnumerator& enumerator)
 bool GameSettings::LoadSettings(const std::string& exeDir, const std::vector<VideoMode>& modes)
 {
     const std::string settingsPath = PlatformResolvePath((exeDir + "\\settings.xml").c_str());
-    const bool loaded = m_Xml.Load(settingsPath);
+    const std::string modesPath = PlatformResolvePath((exeDir + "\\videomodes.xml").c_str());
     m_strError.clear();
-    if (!loaded) {
+    if (m_bRead) {
+        // A running game keeps the settings it has rather than going on with every value 0.
+        TiXmlDocument fresh;
+        if (!LXmlWrapper::LoadDocument(fresh, settingsPath)) {
+            Warn("cannot read the settings file " + settingsPath + "; keeping the settings read before");
+            WriteVideoModes(modesPath, modes);
+            return true;
+        }
+        m_Xml.GetDocument() = fresh;
+    } else if (!m_Xml.Load(settingsPath)) {
         m_strError = "ERROR: cannot read the settings file " + settingsPath + "; the game cannot start without it";
         CLog::GetInstance()->Write(CLog::LEVEL_ERROR, m_strError);
     }
+    const bool loaded = m_strError.empty();
+    m_bRead = m_bRead || loaded;
     m_Xml.Navigate("/");
-    WriteVideoModes(PlatformResolvePath((exeDir + "\\videomodes.xml").c_str()), modes);
+    WriteVideoModes(modesPath, modes);
 
     m_Xml.Navigate("video");
     const int id = m_Xml.GetInt("videomode");

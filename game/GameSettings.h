@@ -30,7 +30,9 @@ public:
     bool LoadSettings(const std::string& exeDir, DeviceEnumerator& enumerator);
     // Reads exeDir\settings.xml, rewrites exeDir\videomodes.xml from `modes` and picks the mode
     // whose id the settings name. False, with an ERROR logged and kept in GetError, when the
-    // settings cannot be read: the game must then quit. Every value then reads as 0.
+    // settings cannot be read and none were read before: the game must then quit. Every value then
+    // reads as 0. Once settings were read, an unreadable file leaves them and the mode as they
+    // were, with a WARNING.
     bool LoadSettings(const std::string& exeDir, const std::vector<VideoMode>& modes);
     // The display modes of the first hardware device the enumeration found, in its order.
     static std::vector<VideoMode> ModesOf(const DeviceEnumerator& enumerator);
@@ -70,4 +72,5 @@ private:
     LXmlWrapper m_Xml;
     VideoMode m_Mode = kDefaultMode;
     std::string m_strError;
+    bool m_bRead = false;  // a settings file was read once
 };

@@ -764,7 +764,8 @@ void DirectPlaySession::Wake() {
 std::vector<pollfd> DirectPlaySession::PollList(DWORD now) const {
     std::vector<pollfd> fds;
     fds.push_back({m_WakeFds[0], POLLIN, 0});
-    if (m_ListenFd >= 0 && Expired(now, m_AcceptPausedUntil)) fds.push_back({m_ListenFd, POLLIN, 0});
+    if (m_ListenFd >= 0 && (!m_AcceptPaused || Expired(now, m_AcceptPausedUntil)))
+        fds.push_back({m_ListenFd, POLLIN, 0});
     if (m_EnumFd >= 0) fds.push_back({m_EnumFd, POLLIN, 0});
     for (const Connection& c : m_Connections) {
         short events = c.closing ? 0 : POLLIN;
@@ -804,6 +805,8 @@ void DirectPlaySession::ThreadMain() {
 
 void DirectPlaySession::Housekeeping(DWORD now) {
     Settings settings = CurrentSettings();
+    // Ended here, so the end is never compared with a tick count half a wrap later.
+    if (m_AcceptPaused && Expired(now, m_AcceptPausedUntil)) m_AcceptPaused = false;
     for (Connection& c : m_Connections) {
         if (c.closing) {
             if (c.output.empty() || Expired(now, c.deadline)) c.dead = true;
@@ -829,7 +832,10 @@ void DirectPlaySession::AcceptConnection() {
     if (fd < 0) {
         // Out of descriptors, say: the pending connection stays pending, and polling for it at
         // once would only spin.
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) m_AcceptPausedUntil = now + kAcceptPauseMs;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            m_AcceptPaused = true;
+            m_AcceptPausedUntil = now + kAcceptPauseMs;
+        }
         return;
     }
     uint32_t peer = from.sin_addr.s_addr;

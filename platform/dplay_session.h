@@ -172,6 +172,7 @@ private:
     std::vector<Connection> m_Connections;  // host: every guest; guest: the host
     bool m_Stop = false;
     std::thread m_Thread;
+    bool m_AcceptPaused = false;  // after a failed accept, until m_AcceptPausedUntil
     DWORD m_AcceptPausedUntil = 0;
     uint64_t m_NextSerial = 1;
     ReplyBudget m_Replies;

@@ -25,6 +25,8 @@
 //   DirectSoundSetManualMixing lets a test drive the mixer itself instead.
 #pragma once
 
+#include <vector>
+
 #include "platform/d3dtypes.h"
 #include "platform/win32.h"
 #include "platform/wintypes.h"
@@ -223,3 +225,13 @@ void DirectSoundSet3DSupport(bool supported);
 // Runs the mixer for `frames` output frames into `out` (16-bit, the primary format's channels),
 // exactly as the audio callback would.
 HRESULT DirectSoundMix(LPDIRECTSOUND sound, SHORT* out, DWORD frames);
+// One secondary buffer of a live device as it stands. `sound` numbers the sample block that a
+// buffer shares with its duplicates, from 1 in the order the blocks were made.
+struct DirectSoundBufferState {
+    unsigned long long sound;
+    LONG volume;
+    bool playing;
+    bool looping;
+};
+// Every secondary buffer of every live device, each device's in the order they were made.
+std::vector<DirectSoundBufferState> DirectSoundBufferStates();

@@ -13,7 +13,9 @@ class SoundBuffer;
 
 // The samples of a buffer and of all its duplicates.
 struct SampleData {
+    SampleData();
     std::vector<uint8_t> bytes;
+    unsigned long long serial;  // from 1, in the order made
 };
 
 struct ListenerState {
@@ -71,6 +73,8 @@ private:
 // and samples; the audio callback takes it for each block it mixes.
 class Mixer {
 public:
+    // A mixer is listed from its making to its end, for DirectSoundBufferStates.
+    Mixer();
     ~Mixer();
 
     std::mutex lock;
@@ -147,6 +151,8 @@ public:
 
     // A duplicate of this secondary buffer, stopped at 0.
     SoundBuffer* Duplicate();
+    // The mixer's lock is held.
+    DirectSoundBufferState State() const { return {samples_->serial, volume_, playing_, looping_}; }
     // Adds this buffer's next `frames` output frames to `accum`; the mixer's lock is held.
     void MixInto(float* accum, DWORD frames, DWORD outRate, WORD outChannels);
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/dsound_internal.h"
@@ -16,7 +17,22 @@ void SDLCALL AudioCallback(void* userdata, Uint8* stream, int len) {
     mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<DWORD>(len / frameBytes));
 }
 
+std::atomic<unsigned long long> g_lastSampleSerial{0};
+
+// The live mixers, with the lock taken before any mixer's own. Never destroyed, so that a
+// device released while the program ends still finds them.
+struct MixerList {
+    std::mutex lock;
+    std::vector<Mixer*> mixers;
+};
+MixerList& Mixers() {
+    static MixerList* list = new MixerList;
+    return *list;
+}
+
 }  // namespace
+
+SampleData::SampleData() : serial(++g_lastSampleSerial) {}
 
 bool IsPlayableFormat(const WAVEFORMATEX& f) {
     return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
@@ -25,7 +41,17 @@ bool IsPlayableFormat(const WAVEFORMATEX& f) {
            f.nSamplesPerSec <= DSBFREQUENCY_MAX;
 }
 
-Mixer::~Mixer() { CloseOutput(); }
+Mixer::Mixer() {
+    std::lock_guard<std::mutex> guard(Mixers().lock);
+    Mixers().mixers.push_back(this);
+}
+
+Mixer::~Mixer() {
+    CloseOutput();
+    std::lock_guard<std::mutex> guard(Mixers().lock);
+    std::vector<Mixer*>& list = Mixers().mixers;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 HRESULT Mixer::OpenOutput(bool manual) {
     if (manual || device_ != 0) return DS_OK;
@@ -89,3 +115,13 @@ void Mixer::Mix(int16_t* out, DWORD frames) {
 }
 
 }  // namespace dsound
+
+std::vector<DirectSoundBufferState> DirectSoundBufferStates() {
+    std::vector<DirectSoundBufferState> states;
+    std::lock_guard<std::mutex> listed(dsound::Mixers().lock);
+    for (dsound::Mixer* mixer : dsound::Mixers().mixers) {
+        std::lock_guard<std::mutex> guard(mixer->lock);
+        for (const dsound::SoundBuffer* buffer : mixer->buffers) states.push_back(buffer->State());
+    }
+    return states;
+}

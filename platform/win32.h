@@ -240,7 +240,8 @@ BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // High bit: the key is down, as of the last key message the thread took from its queue.
 SHORT GetKeyState(int virtualKey);
-// Counter: the cursor shows while it is 0 or more. Returns the new count.
+// Counter: the cursor shows while it is 0 or more. Returns the new count; a count set before any
+// window exists takes effect with the first one.
 int ShowCursor(BOOL show);
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
@@ -249,6 +250,7 @@ BOOL SetCursorPos(int x, int y);
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* counter);
+// Milliseconds since the machine started, wrapping after 49.7 days: compare two by subtracting.
 DWORD GetTickCount();
 DWORD timeGetTime();
 void Sleep(DWORD milliseconds);

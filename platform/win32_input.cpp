@@ -190,6 +190,10 @@ void TranslateSdlEvent(const SDL_Event& event) {
     }
 }
 
+void ApplyCursorCount() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(g_cursorCount.load() >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void StampMessage(MSG& msg) {
     msg.time = GetTickCount();
     msg.pt = Cursor();
@@ -234,7 +238,7 @@ SHORT GetKeyState(int virtualKey) {
 
 int ShowCursor(BOOL show) {
     int count = show ? ++win32::g_cursorCount : --win32::g_cursorCount;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    win32::ApplyCursorCount();
     return count;
 }
 

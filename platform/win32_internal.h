@@ -62,6 +62,10 @@ void DropQueue(DWORD threadId);
 // Queues a message for a thread and wakes its waits. Called under StateLock.
 void Enqueue(ThreadQueue& queue, const MSG& msg);
 
+// Shows or hides the system pointer by ShowCursor's count. A count set before video started
+// waits for it: called again when video starts and for every new window.
+void ApplyCursorCount();
+
 // Fills time and pt of a message being queued.
 void StampMessage(MSG& msg);
 

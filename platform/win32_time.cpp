@@ -1,22 +1,31 @@
 // Clocks and sleeping. Every clock here is monotonic: wall-clock changes never move game time.
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "platform/time_testing.h"
 #include "platform/win32.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Tick counts start near zero with the process, as the original's start near boot.
-const Clock::time_point g_start = Clock::now();
+std::atomic<DWORD> g_tickShift{0};
 
-DWORD MillisecondsSinceStart() {
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start);
-    return static_cast<DWORD>(elapsed.count());  // wraps after 49.7 days, like the original
+// The monotonic clock counts from the machine's start, as the tick count does, so two launches
+// read different counts. It wraps after 49.7 days: whoever compares counts subtracts them.
+DWORD MillisecondsSinceBoot() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t ms = uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u;
+    return static_cast<DWORD>(ms) + g_tickShift.load();
 }
 
 }  // namespace
+
+void PlatformSetTickShift(DWORD milliseconds) { g_tickShift = milliseconds; }
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     if (!frequency) return FALSE;
@@ -30,9 +39,9 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* counter) {
     return TRUE;
 }
 
-DWORD GetTickCount() { return MillisecondsSinceStart(); }
+DWORD GetTickCount() { return MillisecondsSinceBoot(); }
 
-DWORD timeGetTime() { return MillisecondsSinceStart(); }
+DWORD timeGetTime() { return MillisecondsSinceBoot(); }
 
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0) {

@@ -78,9 +78,12 @@ bool EnsureVideo() {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SetLastError(ERROR_GEN_FAILURE);
-        return false;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            SetLastError(ERROR_GEN_FAILURE);
+            return false;
+        }
+        ApplyCursorCount();
     }
     if (g_wakeEvent.load() == 0) g_wakeEvent = SDL_RegisterEvents(1);
     g_sdlThread = self;
@@ -332,6 +335,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_GEN_FAILURE);
         return nullptr;
     }
+    win32::ApplyCursorCount();
     record->sdlId = SDL_GetWindowID(record->sdl);
     record->thread = GetCurrentThreadId();
     record->visible = visible;

@@ -55,6 +55,8 @@ bool LUDragableStatic::OnMouseMove(int x, int y, uint32_t) {
     return true;
 }
 
+void LUDragableStatic::LetGo() { m_bDragging = false; }
+
 bool LUDragableStatic::OnLButtonUp(int x, int y, uint32_t) {
     if (auto* dialog = dynamic_cast<LUContainer*>(m_pParent)) dialog->ReleaseCapture();
     m_bDragging = false;

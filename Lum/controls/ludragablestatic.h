@@ -22,6 +22,7 @@ public:
     bool OnLButtonUp(int x, int y, uint32_t keyFlags) override;
     bool OnMouseMove(int x, int y, uint32_t keyFlags) override;
     HRESULT Create(IDirect3DDevice3* device) override;
+    void LetGo() override;
 
     CShipLayout* GetLayout() { return &m_Layout; }
     bool IsDragging() const { return m_bDragging; }

@@ -10,7 +10,9 @@
 
 namespace {
 const D3DCOLOR kShipTint = 0xFFFF0000u;
-const D3DCOLOR kOffFieldTint = 0xFFFFFFFFu;
+// Grey, not white: the grid's backing is white, and a white outline there would wipe out the
+// grid's lines under the ship that hangs off the field.
+const D3DCOLOR kOffFieldTint = 0xFF8A8A8Au;
 const D3DCOLOR kTouchingTint = 0xFF000000u;
 
 int32_t PackPosition(int x, int y) {
@@ -75,6 +77,8 @@ CShipLayout* LUPlayField::ActiveShip() const {
     return dialog ? dialog->GetDraggedShip() : nullptr;
 }
 
+void LUPlayField::LetGo() { DropShipInHand(); }
+
 void LUPlayField::DropShipInHand() {
     m_bInHand = false;
     m_pShipInHand = nullptr;
@@ -97,15 +101,19 @@ void LUPlayField::Draw(IDirect3DDevice3* device, int dx, int dy, bool active) {
             FleetPlacement::StartCell(*ship, m_nHoveredX, m_nHoveredY, m_nGrabIndex, &startX, &startY);
         m_Placement.Lift(ship);
     }
-    for (int code = 0; code < FleetPlacement::CELLS * FleetPlacement::CELLS; ++code) {
-        if (m_Placement.ShipAt(code % FleetPlacement::CELLS, code / FleetPlacement::CELLS))
-            m_Cells[size_t(code)].DrawTinted(device, dx, dy, kShipTint);
-        else
-            m_Cells[size_t(code)].Draw(device, dx, dy);
-    }
+    // Free cells first: a neighbour's blue line drawn later would cover a ship's red edge.
+    const int cells = FleetPlacement::CELLS * FleetPlacement::CELLS;
+    for (int code = 0; code < cells; ++code)
+        if (!ShipAtCode(code)) m_Cells[size_t(code)].Draw(device, dx, dy);
+    for (int code = 0; code < cells; ++code)
+        if (ShipAtCode(code)) m_Cells[size_t(code)].DrawTinted(device, dx, dy, kShipTint);
     if (!laying) return;
     const PlacementStatus status = m_Placement.Lay(ship, startX, startY);
     DrawShipHighlight(device, dx, dy, *ship, startX, startY, status);
+}
+
+CShipLayout* LUPlayField::ShipAtCode(int code) const {
+    return m_Placement.ShipAt(code % FleetPlacement::CELLS, code / FleetPlacement::CELLS);
 }
 
 void LUPlayField::DrawShipHighlight(IDirect3DDevice3* device, int dx, int dy, const CShipLayout& ship, int x, int y,

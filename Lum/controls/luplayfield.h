@@ -28,6 +28,8 @@ public:
     bool OnMouseMove(int x, int y, uint32_t keyFlags) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     HRESULT Destroy() override;
+    // A ship in hand stays where it was last laid.
+    void LetGo() override;
 
     void ClearShips();
     void AutoSet();
@@ -44,6 +46,7 @@ private:
     // The ship being placed this frame: the one picked up here, else the one dragged from the dock.
     CShipLayout* ActiveShip() const;
     void DropShipInHand();
+    CShipLayout* ShipAtCode(int code) const;
     void DrawShipHighlight(IDirect3DDevice3* device, int dx, int dy, const CShipLayout& ship, int x, int y,
                            PlacementStatus status);
 

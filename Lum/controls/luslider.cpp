@@ -79,6 +79,11 @@ bool LUSlider::OnMouseMove(int x, int y, uint32_t keyFlags) {
     return true;
 }
 
+void LUSlider::LetGo() {
+    m_bDragging = false;
+    LUContainer::LetGo();
+}
+
 bool LUSlider::OnLButtonUp(int x, int y, uint32_t keyFlags) {
     if (!m_bDragging) {
         LUContainer::OnLButtonUp(x, y, keyFlags);

@@ -21,6 +21,7 @@ public:
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;
     HRESULT Destroy() override;
+    void LetGo() override;
     // Stores v limited to minimum..maximum.
     virtual void SetValue(int v);
 

@@ -11,7 +11,8 @@ public:
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
 
 private:
-    int32_t m_nMode;
-    float m_fUOffset;
-    int32_t m_nCut;
+    // As constructed; the shape made from them does the drawing.
+    [[maybe_unused]] int32_t m_nMode;
+    [[maybe_unused]] float m_fUOffset;
+    [[maybe_unused]] int32_t m_nCut;
 };

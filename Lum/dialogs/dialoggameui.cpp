@@ -27,6 +27,7 @@ constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr D3DCOLOR kPlayerColour = 0xFF0000FFu;
 constexpr D3DCOLOR kOpponentColour = 0xFFFF0000u;
 constexpr D3DCOLOR kNationColour = 0xFF206E01u;
+constexpr D3DCOLOR kWellColour = 0xFF2B1D12u;
 constexpr int kTextFont = 1;
 constexpr uint32_t kCentreX = 0x01;
 constexpr uint32_t kCentreXY = 0x11;
@@ -137,20 +138,29 @@ HRESULT LUDialogGameUI::Create(IDirect3DDevice3* device) {
         m_apOpponentFlags[nation] = new LUMShapeSimple(m_OpponentFlagRect, kFlagTextures[nation], kWhite);
         m_apOpponentFlags[nation]->Create(device);
     }
+    for (auto* well : {&m_pPlayerWell, &m_pOpponentWell}) {
+        *well = new LUMShapeSimple(well == &m_pPlayerWell ? m_PlayerFlagRect : m_OpponentFlagRect, "", kWellColour);
+        (*well)->SetDrawWithoutTexture(true);
+        (*well)->Create(device);
+    }
 
     const HRESULT result = LUContainer::Create(device);
     return FAILED(result) ? result : S_OK;
 }
 
 void LUDialogGameUI::ReleaseShapes() {
+    const auto release = [](LUMShapeSimple*& shape) {
+        if (!shape) return;
+        shape->Release();
+        delete shape;
+        shape = nullptr;
+    };
     for (int nation = 0; nation < NATION_FLAGS; ++nation) {
-        for (LUMShapeSimple** flag : {&m_apPlayerFlags[nation], &m_apOpponentFlags[nation]}) {
-            if (!*flag) continue;
-            (*flag)->Release();
-            delete *flag;
-            *flag = nullptr;
-        }
+        release(m_apPlayerFlags[nation]);
+        release(m_apOpponentFlags[nation]);
     }
+    release(m_pPlayerWell);
+    release(m_pOpponentWell);
     delete m_pFleetPanel;
     m_pFleetPanel = nullptr;
 }
@@ -271,8 +281,10 @@ bool LUDialogGameUI::OnCommand(const LUMessage* message) {
 }
 
 void LUDialogGameUI::DrawFlags(IDirect3DDevice3* device, int dx, int dy) {
-    if (HasFlag(m_nPlayerNation)) m_apPlayerFlags[m_nPlayerNation]->Draw(device, dx, dy, true);
-    if (HasFlag(m_nOpponentNation)) m_apOpponentFlags[m_nOpponentNation]->Draw(device, dx, dy, true);
+    LUMShapeSimple* player = HasFlag(m_nPlayerNation) ? m_apPlayerFlags[m_nPlayerNation] : m_pPlayerWell;
+    LUMShapeSimple* opponent = HasFlag(m_nOpponentNation) ? m_apOpponentFlags[m_nOpponentNation] : m_pOpponentWell;
+    if (player) player->Draw(device, dx, dy, true);
+    if (opponent) opponent->Draw(device, dx, dy, true);
 }
 
 void LUDialogGameUI::DrawSand(IDirect3DDevice3* device) {

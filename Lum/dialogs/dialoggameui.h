@@ -95,6 +95,9 @@ private:
     RECT m_PlayerFlagRect;
     LUMShapeSimple* m_apOpponentFlags[NATION_FLAGS] = {};
     RECT m_OpponentFlagRect;
+    // Plain dark wood in a window whose side has no flag, where the scene would show through.
+    LUMShapeSimple* m_pPlayerWell = nullptr;
+    LUMShapeSimple* m_pOpponentWell = nullptr;
     int m_nPlayerNation = NATION_NEUTRAL;
     int m_nOpponentNation = NATION_NEUTRAL;
     LUDialogMap* m_pMap = nullptr;

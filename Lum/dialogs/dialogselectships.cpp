@@ -121,6 +121,11 @@ bool LUDialogSelectShips::OnLButtonUp(int x, int y, uint32_t keyFlags) {
     return true;
 }
 
+void LUDialogSelectShips::LetGo() {
+    LUDialogPaper::LetGo();
+    UpdateNext();
+}
+
 bool LUDialogSelectShips::OnChar(char ch) {
     // Escape leads back to the nation, not to the main menu as on the other paper screens.
     if (ch != 27) return LUDialogPaper::OnChar(ch);

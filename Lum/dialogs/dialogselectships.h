@@ -23,6 +23,8 @@ public:
 
     void Draw(IDirect3DDevice3* device, int dx, int dy, bool active) override;
     bool OnLButtonUp(int x, int y, uint32_t keyFlags) override;
+    // Next then follows the fleet as the let-go left it, as after a release.
+    void LetGo() override;
     bool OnChar(char ch) override;
     bool OnCommand(const LUMessage* message) override;
     HRESULT Create(IDirect3DDevice3* device) override;

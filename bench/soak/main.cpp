@@ -151,6 +151,14 @@ struct ChildResult {
     long leaked = 0;
 };
 
+// Any report of a sanitizer other than the leak check's, which RunChild reads on its own: an
+// error of AddressSanitizer, a finding of UBSan (even one it was told to recover from).
+bool HasSanitizerReport(const std::string& stderrText) {
+    return stderrText.find("ERROR: AddressSanitizer") != std::string::npos ||
+           stderrText.find("runtime error:") != std::string::npos ||
+           stderrText.find("SUMMARY: UndefinedBehaviorSanitizer") != std::string::npos;
+}
+
 // Runs this program with the arguments, reading its stdout ("battles N", "restores N") and the
 // leak check's summary from its stderr, which is passed on.
 ChildResult RunChild(const std::vector<std::string>& args) {
@@ -203,7 +211,9 @@ ChildResult RunChild(const std::vector<std::string>& args) {
     if (summary != std::string::npos) std::sscanf(stderrText.c_str() + summary, "SUMMARY: AddressSanitizer: %ld", &result.leaked);
     // A leak alone ends the child with the leak check's own status; anything else is a crash.
     const bool leakExit = WIFEXITED(status) && WEXITSTATUS(status) == 23 && summary != std::string::npos;
-    result.crashed = !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || leakExit));
+    result.crashed = !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || leakExit)) || HasSanitizerReport(stderrText);
+    // A battle counts only when it ran to its end without any report: a leak fails its child's too.
+    if (result.crashed || result.leaked != 0) result.battles = 0;
     return result;
 }
 
@@ -223,6 +233,8 @@ int main(int argc, char** argv) {
     const int drawnBattles = argc > 2 ? std::atoi(argv[2]) : 20;
     const int jobs = std::max(1, argc > 3 ? std::atoi(argv[3]) : 4);
     setenv("ASAN_OPTIONS", "detect_leaks=1:exitcode=23", 0);
+    // A UBSan finding ends its child at once, as a crash, instead of scrolling past.
+    setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 

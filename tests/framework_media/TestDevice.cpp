@@ -142,4 +142,14 @@ bool ReadPixel(IDirectDrawSurface4* surface, DWORD x, DWORD y, DWORD& value) {
     return true;
 }
 
+void FilterAsTheGame(IDirect3DDevice3* device) {
+    device->SetRenderState(D3DRENDERSTATE_TEXTUREMAG, D3DFILTER_LINEAR);
+    device->SetRenderState(D3DRENDERSTATE_TEXTUREMIN, D3DFILTER_LINEAR);
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        device->SetTextureStageState(stage, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+        device->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+        device->SetTextureStageState(stage, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    }
+}
+
 }  // namespace testing_device

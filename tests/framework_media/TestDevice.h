@@ -49,4 +49,8 @@ private:
 bool ReadPixels(IDirectDrawSurface4* surface, std::vector<DWORD>& pixels, DWORD& width, DWORD& height);
 bool ReadPixel(IDirectDrawSurface4* surface, DWORD x, DWORD y, DWORD& value);
 
+// Texture filtering as the game sets its device up: linear when magnified and minified, linear
+// between mipmaps, on both stages (a device starts with point sampling).
+void FilterAsTheGame(IDirect3DDevice3* device);
+
 }  // namespace testing_device

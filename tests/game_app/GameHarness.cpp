@@ -305,3 +305,12 @@ HRESULT GameHarness::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVO
         deviceCalls.push_back("draw " + m_strStage0 + " " + std::to_string(fvf) + " " + std::to_string(indexCount));
     return CBrinewar::DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices, indexCount, flags);
 }
+
+HRESULT GameHarness::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
+{
+    if (recordDevice && state == D3DTRANSFORMSTATE_VIEW && matrix) {
+        deviceCalls.push_back("view " + std::to_string(views.size()));
+        views.push_back(*matrix);
+    }
+    return CBrinewar::SetTransform(state, matrix);
+}

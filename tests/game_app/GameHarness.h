@@ -89,7 +89,8 @@ public:
 
     // ---- Device calls, recorded while `recordDevice` is set ----
     // "BeginScene", "EndScene", "target back" or "target <texture>", "draw <texture> <fvf> <count>"
-    // with the texture bound to stage 0 ("none" without one), and "frame" at each frame's start.
+    // with the texture bound to stage 0 ("none" without one), "view <index>" into `views`, and
+    // "frame" at each frame's start.
     bool recordDevice = false;
     std::vector<std::string> deviceCalls;
     HRESULT BeginScene() override;
@@ -99,6 +100,9 @@ public:
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, DWORD flags) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD vertexCount,
         LPWORD indices, DWORD indexCount, DWORD flags) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix) override;
+    // Each view transform set while recording, in order.
+    std::vector<D3DMATRIX> views;
     // The texture table's name of a texture or surface of this device, or "?".
     std::string TextureName(const void* textureOrSurface);
 

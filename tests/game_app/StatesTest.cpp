@@ -66,8 +66,9 @@ TEST(GameStates, TransitionTableWithItsAudio)
                              EXPECT_EQ(g.m_bGameLoaded != 0, t.battle) << t.name;
                              EXPECT_EQ(g_pBattle != nullptr, t.battle) << t.name;
                              EXPECT_EQ(g.GetCamera() != nullptr, t.battle) << t.name;
-                             if (t.dialog >= 0)
+                             if (t.dialog >= 0) {
                                  EXPECT_EQ(g.CurrentDialog(), t.dialog) << t.name;
+                             }
                              return true;
                          }});
     ASSERT_EQ(game.Play(steps), 0);

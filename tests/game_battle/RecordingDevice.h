@@ -22,8 +22,8 @@ public:
         bool indexed = false;
         DWORD indexCount = 0;
         IDirect3DTexture2* texture1 = nullptr;
-        std::map<std::pair<DWORD, int>, DWORD> stageStates;
-        std::vector<uint8_t> vertexBytes;  // count vertices of the format's size, as drawn
+        std::map<std::pair<DWORD, int>, DWORD> stageStates{};
+        std::vector<uint8_t> vertexBytes{};  // count vertices of the format's size, as drawn
 
         // Vertex i as a struct of the drawn format.
         template <class Vertex>
@@ -69,11 +69,8 @@ public:
         return S_OK;
     }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, DWORD) override {
-        DWORD colour = 0;
-        if (fvf == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1)) colour = static_cast<const DWORD*>(vertices)[3];
-        draws.push_back(Draw{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], colour, renderStates});
-        const auto* bytes = static_cast<const uint8_t*>(vertices);
-        draws.back().vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
+        Draw& d = Record(type, fvf, vertices, count);
+        if (fvf == (D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1)) d.firstColour = static_cast<const DWORD*>(vertices)[3];
         return S_OK;
     }
     HRESULT GetTexture(DWORD stage, IDirect3DTexture2** t) override {
@@ -114,14 +111,11 @@ public:
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, LPD3DMATRIX) override { return S_OK; }
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count, LPWORD, DWORD indexCount,
                                  DWORD) override {
-        Draw d{type, fvf, count, transforms[D3DTRANSFORMSTATE_WORLD], textures[0], 0, renderStates};
+        Draw& d = Record(type, fvf, vertices, count);
         d.indexed = true;
         d.indexCount = indexCount;
         d.texture1 = textures[1];
         d.stageStates = stageStates;
-        const auto* bytes = static_cast<const uint8_t*>(vertices);
-        d.vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
-        draws.push_back(std::move(d));
         return S_OK;
     }
     HRESULT SetClipStatus(LPD3DCLIPSTATUS) override { return S_OK; }
@@ -132,6 +126,21 @@ public:
     HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE, IDirect3DVertexBuffer*, LPWORD, DWORD, DWORD) override { return S_OK; }
     HRESULT ComputeSphereVisibility(LPD3DVECTOR, LPD3DVALUE, DWORD, DWORD, LPDWORD) override { return S_OK; }
     HRESULT ValidateDevice(LPDWORD) override { return S_OK; }
+
+    // A draw with the states in force and a copy of its vertices, kept in `draws`.
+    Draw& Record(D3DPRIMITIVETYPE type, DWORD fvf, LPVOID vertices, DWORD count) {
+        Draw d{};
+        d.type = type;
+        d.fvf = fvf;
+        d.count = count;
+        d.world = transforms[D3DTRANSFORMSTATE_WORLD];
+        d.texture = textures[0];
+        d.renderStates = renderStates;
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        d.vertexBytes.assign(bytes, bytes + size_t(count) * VertexSize(fvf));
+        draws.push_back(std::move(d));
+        return draws.back();
+    }
 
     // A state never set reads 0, without being recorded as set.
     template <class Map, class Key>

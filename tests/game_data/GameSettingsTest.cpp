@@ -2,7 +2,9 @@
 // fallback, clamped volumes, the archive's decoding values, and files written and read back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,41 @@ TEST(GameSettings, ASettingsSaveThatCannotBeCompletedLeavesTheOldFileWhole)
     ASSERT_TRUE(GameSettings::WriteSettings(path, 1, 250, 0));
     EXPECT_NE(ReadText(path).find("<videomode value=\"1\" />"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "renamed, not left beside it";
+}
+
+// A save that crashed half way leaves its temporary file behind; the next save replaces it.
+TEST(GameSettings, AStaleTemporaryFileDoesNotBlockTheNextSave)
+{
+    TempFolder folder("settings_stale_save");
+    const std::string path = folder.File("settings.xml"), temporary = path + ".tmp";
+    const std::string other = folder.File("other.xml");
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"half a settings file", [&] { WriteText(temporary, "<?xml version=\"1.0\"?>\n<anyroot>\n  <vid"); }},
+        {"an empty file", [&] { WriteText(temporary, ""); }},
+        {"a read-only file",
+            [&] {
+                WriteText(temporary, "old");
+                std::filesystem::permissions(temporary, std::filesystem::perms::owner_read);
+            }},
+        {"a link to another file", [&] { std::filesystem::create_symlink(other, temporary); }},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(folder.File("gone.xml"), temporary); }},
+    };
+    int mode = 0;
+    for (const auto& c : cases) {
+        WriteText(path, Settings("2", "800", "1000"));
+        WriteText(other, "keep");
+        c.leave();
+        ++mode;
+        EXPECT_TRUE(GameSettings::WriteSettings(path, mode, 250, 0)) << c.what;
+        EXPECT_NE(ReadText(path).find("<videomode value=\"" + std::to_string(mode) + "\" />"), std::string::npos)
+            << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << c.what;
+        EXPECT_EQ(ReadText(other), "keep") << c.what;
+        std::filesystem::remove(temporary);
+    }
 }
 
 TEST(GameSettings, TheArchiveValuesComeFromTheSettingsWhenValid)

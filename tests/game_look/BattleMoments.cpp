@@ -104,7 +104,7 @@ std::vector<GameHarness::Step> BattleMoments::Steps()
          }},
         Capture("start", 3.0),
         Capture("start+0.25s", 0.25),
-        Fire("a miss", [this](int* x, int* y) {
+        Fire("a miss", [](int* x, int* y) {
             return Nearest([](const BattleCell& c) { return c.ship == nullptr; }, x, y);
         }),
         Capture("miss", 0.2),

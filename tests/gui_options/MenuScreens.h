@@ -57,6 +57,7 @@ protected:
 
         display = std::make_unique<testing_device::Display>(kWidth, kHeight);
         ASSERT_TRUE(display->Ok()) << display->Error();
+        testing_device::FilterAsTheGame(display->Device());
         game.UseFolder(folder.Path().string());
         ASSERT_TRUE(game.LoadSettings());
         // The generated settings name 800 x 600 x 32.

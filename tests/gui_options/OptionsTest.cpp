@@ -3,6 +3,7 @@
 // new choice that a listed mode carries, and Apply writing the choice back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,39 @@ TEST_F(Options, MovingAVolumeEnablesApplyAndSetsTheVolumeAtOnce) {
     ASSERT_FALSE(audio.music.empty());
     EXPECT_FLOAT_EQ(audio.music.back(), float(dialog->GetMusicSlider()->GetValue()) / 1000.0f);
     EXPECT_LT(dialog->GetMusicSlider()->GetValue(), 800);
+}
+
+TEST_F(Options, TheModeIsFoundByWidthHeightAndDepthTogether) {
+    // Two resolutions of each height, and a width shared by two heights.
+    const std::vector<ModeLine> modes = {
+        {800, 600, 16}, {1024, 600, 32}, {800, 600, 32}, {1024, 600, 16}, {800, 480, 32}};
+    Write("videomodes.xml", VideoModes(modes));
+    const auto resolution = [](const ModeLine& m) { return std::to_string(m.width) + " x " + std::to_string(m.height); };
+    // Steps the combo by its arrows to the item of that text.
+    const auto choose = [&](LUCombo* combo, const std::string& text) {
+        const std::vector<std::string> items = Items(combo);
+        const int wanted = int(std::find(items.begin(), items.end(), text) - items.begin());
+        ASSERT_LT(wanted, int(items.size())) << text;
+        for (int i = 0; i < 10 && combo->GetSel() != wanted; ++i) Step(combo, combo->GetSel() < wanted);
+        ASSERT_EQ(combo->GetSel(), wanted) << text;
+    };
+    Open();
+    for (int stored = 0; stored < int(modes.size()); ++stored) {
+        const int chosen = (stored + 1) % int(modes.size());
+        SCOPED_TRACE(testing::Message() << "stored " << stored << ", chosen " << chosen);
+        Write("settings.xml", Settings(std::to_string(stored)));
+        dialog->OnActivate();
+        EXPECT_EQ(dialog->GetResolutionCombo()->GetSelectedText(), resolution(modes[size_t(stored)]));
+        EXPECT_EQ(dialog->GetDepthCombo()->GetSelectedText(), std::to_string(modes[size_t(stored)].depth));
+        EXPECT_FALSE(ApplyEnabled());
+
+        choose(dialog->GetResolutionCombo(), resolution(modes[size_t(chosen)]));
+        choose(dialog->GetDepthCombo(), std::to_string(modes[size_t(chosen)].depth));
+        ASSERT_TRUE(ApplyEnabled());
+        Click(dialog->GetApplyButton());
+        const std::string written = Read("settings.xml");
+        EXPECT_NE(written.find("<videomode value=\"" + std::to_string(chosen) + "\" />"), std::string::npos) << written;
+    }
 }
 
 TEST_F(Options, ACombinationThatNoModeCarriesCannotBeApplied) {

@@ -1,6 +1,7 @@
 // The options and information screens drawn by the real GUI system with the generated pictures
 // and fonts at 800 x 600, kept as build/screens/*.png, and every caption on them checked to read:
-// at least 4.5 : 1 against the pixels under it.
+// at least 4.5 : 1 against every pixel under its glyphs (the texts in the pictures: against the
+// ground round them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "Lum/dialogs/dialogpaper.h"
 #include "Lum/lufont.h"
 #include "Lum/lumshapesimple.h"
+#include "Lum/lusystemhost.h"
 #include "MenuScreens.h"
 #include "TextContrast.h"
 
@@ -25,7 +27,24 @@ struct Caption {
     std::string what;
     uint32_t colour;
     RECT box;
+    bool inPicture = false;
     double least = 4.5;
+};
+
+// The system's host with every text drawn in one colour, or left out.
+class PaintingHost : public LUSystemHost {
+public:
+    explicit PaintingHost(LUSystem& system) : LUSystemHost(system) {}
+    HRESULT DrawTextScaled(float factorX, float factorY, IDirect3DDevice3* device, float x, float y, const char* text,
+                           D3DCOLOR, uint32_t flags, int fontId) override {
+        return hide ? S_OK : LUSystemHost::DrawTextScaled(factorX, factorY, device, x, y, text, paint, flags, fontId);
+    }
+    HRESULT DrawText(IDirect3DDevice3* device, float x, float y, const char* text, D3DCOLOR, uint32_t flags,
+                     int fontId) override {
+        return hide ? S_OK : LUSystemHost::DrawText(device, x, y, text, paint, flags, fontId);
+    }
+    bool hide = false;
+    D3DCOLOR paint = 0xFFFFFFFFu;
 };
 
 class Screens : public MenuScreens {
@@ -54,14 +73,55 @@ protected:
         const float x = float(r.left + (r.right - r.left) / 2), y = float(r.top + (r.bottom - r.top) / 2);
         return {b->GetCaption(), 0xFF206E01u, TextBox(b->GetCaption().c_str(), x, y, 0x11, 0.8f, 1)};
     }
+    // The frame drawn again without texts, with them all in white and all in black: where white and
+    // black differ by half or more, glyphs cover the pixel at least half.
+    struct TextFrames {
+        std::vector<uint8_t> ground, white, black;
+    };
+    TextFrames DrawTextFrames() {
+        LUHost* own = LUHost::Current();
+        PaintingHost host(system);
+        LUHost::SetCurrent(&host);
+        TextFrames frames;
+        for (auto* frame : {&frames.ground, &frames.white, &frames.black}) {
+            host.hide = frame == &frames.ground;
+            host.paint = frame == &frames.white ? 0xFFFFFFFFu : 0xFF000000u;
+            Frames(1);
+            Capture();
+            *frame = pixels;
+        }
+        LUHost::SetCurrent(own);
+        return frames;
+    }
+    // The least contrast between the colour and the ground under a glyph pixel in the box.
+    static TextContrast GlyphContrast(const TextFrames& frames, const RECT& box, uint32_t colour) {
+        const double text = TextContrast::Luminance(int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF));
+        TextContrast result;
+        result.ratio = 1e9;
+        for (int y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, kHeight); ++y)
+            for (int x = std::max<LONG>(box.left, 0); x < std::min<LONG>(box.right, kWidth); ++x) {
+                const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
+                if (int(frames.white[i + 1]) - int(frames.black[i + 1]) < 128) continue;
+                ++result.ink;
+                const uint8_t* g = &frames.ground[i];
+                const double ground = TextContrast::Luminance(g[0], g[1], g[2]);
+                result.background = std::max(result.background, ground);
+                result.ratio = std::min(result.ratio, (std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05));
+            }
+        if (result.ink == 0) result.ratio = 0;
+        return result;
+    }
     void Check(const std::string& screen, const std::vector<Caption>& captions) {
         Capture();
         Save(screen);
+        const std::vector<uint8_t> shown = pixels;
+        const TextFrames frames = DrawTextFrames();
         for (const Caption& c : captions) {
-            const TextContrast m = TextContrast::Measure(pixels, kWidth, c.box, c.colour);
+            const TextContrast m = c.inPicture ? TextContrast::Measure(shown, kWidth, c.box, c.colour)
+                                               : GlyphContrast(frames, c.box, c.colour);
             std::printf("contrast %s \"%s\": %.2f : 1 (%d ink pixels, ground luminance %.3f)\n", screen.c_str(),
                         c.what.c_str(), m.ratio, m.ink, m.background);
-            EXPECT_GE(m.ink, 8) << screen << ": \"" << c.what << "\" is not drawn in its colour";
+            EXPECT_GE(m.ink, 8) << screen << ": \"" << c.what << "\" is not drawn";
             EXPECT_GE(m.ratio, c.least) << screen << ": \"" << c.what << "\" does not read";
         }
     }
@@ -73,7 +133,7 @@ protected:
     }
     // The picture's text, in the ink of the generated pages.
     static Caption Page(const char* what, const LUDialogPaper* d) {
-        return {what, 0xFF3D210Au, d->GetPicture()->GetRect()};
+        return {what, 0xFF3D210Au, d->GetPicture()->GetRect(), true};
     }
 };
 

@@ -46,7 +46,7 @@ TEST_F(PanelFrame, TheMapDrawsEachCodeAndTheAimMark) {
     EXPECT_TRUE(IsSea(At(600, 80))) << "a hidden map leaves the sea";
 }
 
-TEST_F(PanelFrame, TheOpponentsFlagIsThePlayersMirroredAndNeutralShowsNone) {
+TEST_F(PanelFrame, TheOpponentsFlagIsThePlayersMirroredAndNeutralShowsNoFlag) {
     // The flags stand above the strip from y 478; the player's spans x 146-246, the opponent's 557-657.
     const int row = 485;
     rig->panel->SetNations(nullptr, 1, 1);
@@ -67,12 +67,13 @@ TEST_F(PanelFrame, TheOpponentsFlagIsThePlayersMirroredAndNeutralShowsNone) {
     EXPECT_GT(differsFromOwnMirror, 20) << "a flag whose mirror image differs from it";
     EXPECT_FALSE(IsSea(At(196, row)));
 
-    // Neutral, and nations no flag belongs to (a peer may send anything), show none.
+    // Neutral, and nations no flag belongs to (a peer may send anything), show no flag: plain dark
+    // wood fills the window, so the scene does not show through it.
     for (const auto& nations : {std::make_pair(5, 5), std::make_pair(9, -2)}) {
         rig->panel->SetNations(nullptr, nations.first, nations.second);
         Frame();
-        EXPECT_TRUE(IsSea(At(196, row))) << nations.first;
-        EXPECT_TRUE(IsSea(At(607, row))) << nations.second;
+        EXPECT_TRUE(Near(196, row, 0x2B, 0x1D, 0x12, 6)) << nations.first;
+        EXPECT_TRUE(Near(607, row, 0x2B, 0x1D, 0x12, 6)) << nations.second;
     }
 }
 

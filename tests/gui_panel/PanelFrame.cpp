@@ -12,6 +12,7 @@
 void PanelFrame::SetUp() {
     display = std::make_unique<testing_device::Display>(kWidth, kHeight);
     ASSERT_TRUE(display->Ok()) << display->Error();
+    testing_device::FilterAsTheGame(display->Device());
     ASSERT_GE(textures.Init(display->DirectDraw(), display->Device()), 0);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
@@ -68,6 +69,21 @@ testing::AssertionResult PanelFrame::Near(int x, int y, int r, int g, int b, int
                                        << int(p[2]) << ", want " << r << " " << g << " " << b;
 }
 
+std::vector<uint8_t> PanelFrame::GlyphMask(const FakeHost::Text& text) {
+    IDirect3DDevice3* device = display->Device();
+    D3DRECT all = {0, 0, kWidth, kHeight};
+    display->Viewport()->Clear2(1, &all, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    std::vector<uint8_t> mask;
+    if (device->BeginScene() != S_OK) return mask;
+    device->SetRenderState(D3DRENDERSTATE_ZENABLE, FALSE);
+    rig->host.Font(text.fontId)->DrawTextScaled(text.factorX, text.factorY, device, text.x, text.y, text.text.c_str(),
+                                                text.flags, 0xFFFFFFFFu);
+    device->EndScene();
+    int w = 0, h = 0;
+    if (!PlatformReadSurfacePixels(display->BackBuffer(), &w, &h, &mask) || w != kWidth || h != kHeight) mask.clear();
+    return mask;
+}
+
 std::vector<PanelFrame::TextReading> PanelFrame::ReadTexts() {
     std::vector<FakeHost::Text> drawn = rig->host.plain;
     drawn.insert(drawn.end(), rig->host.texts.begin(), rig->host.texts.end());
@@ -80,32 +96,26 @@ std::vector<PanelFrame::TextReading> PanelFrame::ReadTexts() {
 
     std::vector<TextReading> readings;
     for (const FakeHost::Text& text : drawn) {
-        const LUFont* font = rig->host.Font(text.fontId);
-        if (!font) continue;
-        const float w = font->GetTextWidth(text.text.c_str()) * text.factorX;
-        const float h = font->GetTextHeight(text.text.c_str()) * text.factorY;
-        const float left = (text.flags & LUFont::ALIGN_CENTRE) ? text.x - w / 2 : text.x;
-        const float top = (text.flags & LUFont::ALIGN_VCENTRE) ? text.y - h / 2 : text.y;
+        if (!rig->host.Font(text.fontId)) continue;
+        // Each glyph alone in white on black: its pixels are those at least half covered, whether
+        // or not the text's colour changes what lies there.
+        const std::vector<uint8_t> mask = GlyphMask(text);
+        if (mask.empty()) continue;
         TextReading reading{text.text, text.colour};
         const double textL = Luminance(text.colour);
         double sum = 0;
         reading.worst = 1e9;
         const uint8_t want[3] = {uint8_t(text.colour >> 16), uint8_t(text.colour >> 8), uint8_t(text.colour)};
-        for (int y = std::max(0, int(top) - 3); y < std::min(kHeight, int(top + h) + 3); ++y)
-            for (int x = std::max(0, int(left) - 3); x < std::min(kWidth, int(left + w) + 3); ++x) {
-                const size_t at = (size_t(y) * kWidth + size_t(x)) * 4;
-                int change = 0, off = 0;
-                for (int c = 0; c < 3; ++c) {
-                    change = std::max(change, std::abs(withTexts[at + c] - without[at + c]));
-                    off = std::max(off, std::abs(withTexts[at + c] - want[c]));
-                }
-                if (change < 32) continue;
-                ++reading.ink;
-                reading.trueInk += off <= 40;
-                const double under = Luminance(&without[at]);
-                sum += under;
-                reading.worst = std::min(reading.worst, Contrast(textL, under));
-            }
+        for (size_t at = 0; at < mask.size(); at += 4) {
+            if (mask[at + 1] < 128) continue;
+            ++reading.ink;
+            int off = 0;
+            for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(withTexts[at + c] - want[c]));
+            reading.trueInk += off <= 40;
+            const double under = Luminance(&without[at]);
+            sum += under;
+            reading.worst = std::min(reading.worst, Contrast(textL, under));
+        }
         if (reading.ink) reading.mean = Contrast(textL, sum / reading.ink);
         readings.push_back(reading);
     }

@@ -29,17 +29,19 @@ protected:
     // Writes the last frame to build/screens/<name>.png.
     void Save(const std::string& name) const;
 
-    // Each text of the last frame: where its ink lies and how it stands out from what is under it.
+    // Each text of the last frame: where its glyphs lie and how they stand out from what is under them.
     struct TextReading {
         std::string text;
         D3DCOLOR colour;
-        int ink = 0;       // pixels the text changed
+        int ink = 0;       // pixels the glyphs cover at least half
         int trueInk = 0;   // of them, pixels of the text's own colour
-        double mean = 0;   // contrast with the mean luminance under the ink
-        double worst = 0;  // contrast with the least different pixel under the ink
+        double mean = 0;   // contrast with the mean luminance under the glyphs
+        double worst = 0;  // contrast with the least different pixel under the glyphs
     };
-    // Draws the frame again without texts and compares.
+    // Draws the frame again without texts, and each text alone, and compares.
     std::vector<TextReading> ReadTexts();
+    // The pixels of one recorded text drawn alone, white on black.
+    std::vector<uint8_t> GlyphMask(const FakeHost::Text& text);
 
     const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * kWidth + size_t(x)) * 4]; }
     testing::AssertionResult Near(int x, int y, int r, int g, int b, int tolerance = 40) const;

@@ -13,6 +13,7 @@
 void PlacementScreen::SetUp() {
     display = std::make_unique<testing_device::Display>(kWidth, kHeight);
     ASSERT_TRUE(display->Ok()) << display->Error();
+    testing_device::FilterAsTheGame(display->Device());
     game = std::make_unique<Game>();
     game->UseExeDir(std::string(BRINEWAR_BINARY_DIR) + "/bin");
     ASSERT_TRUE(game->MountResources()) << "the generated resources in build/bin";

@@ -236,7 +236,7 @@ struct Look {
 };
 
 TEST_F(PlacementScreen, TheThreeTintsOfAShipBeingPlaced) {
-    const uint32_t red = 0xFF0000, white = 0xFFFFFF, black = 0x000000, blue = 0x034FAE;
+    const uint32_t red = 0xFF0000, white = 0xFFFFFF, grey = 0x8A8A8A, black = 0x000000, blue = 0x034FAE;
     struct Case {
         const char* what;
         std::function<void()> drag;
@@ -250,12 +250,12 @@ TEST_F(PlacementScreen, TheThreeTintsOfAShipBeingPlaced) {
          },
          {{7, 2, INNER, red}, {7, 5, INNER, red}, {7, 6, INNER, white}, {2, 2, EDGE, blue}, {2, 2, INNER, white}}},
         // The dragged picture covers the cells round the pointer; the last row lies clear of it.
-        {"off the field: the galley on (7, 7) shows the cells it has in white",
+        {"off the field: the galley on (7, 7) shows the cells it has in grey",
          [&] {
              Press(CentreOf(Dock(0)));
              MoveTo(CellCentre(7, 7));
          },
-         {{7, 9, EDGE, white}, {2, 9, EDGE, blue}, {7, 3, EDGE, blue}}},
+         {{7, 9, EDGE, grey}, {2, 9, EDGE, blue}, {7, 3, EDGE, blue}}},
         {"touching: a yacht on (4, 4) beside one on (5, 5) blackens its neighbours",
          [&] {
              DragFromDock(9, 5, 5);

@@ -1,7 +1,7 @@
-// Every text of the placement screen reads at 800 x 600: each text's contrast against the pixels
-// under it, with a ship being dragged over a cell that touches another ship. Each text is drawn
-// alone on a frame otherwise without text, so its own pixels and what lies under them are told
-// apart exactly. The frame is also written to build/screens for a look.
+// Every text of the placement screen reads at 800 x 600: each text's contrast against every pixel
+// under its glyphs, with a ship being dragged over a cell that touches another ship. Each text is
+// drawn alone on a frame otherwise without text, so its own pixels and what lies under them are
+// told apart exactly. The frame is also written to build/screens for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,8 @@ struct Reading {
 
 class Readability : public PlacementScreen {
 protected:
+    // Each text drawn alone in white and then in black: where the two frames differ by half or more,
+    // the glyphs cover the pixel at least half, whatever lies under it.
     std::vector<Reading> MeasureTexts() {
         LUHost* own = LUHost::Current();
         TextProbe probe(*system);
@@ -38,25 +40,28 @@ protected:
         const std::vector<TextProbe::Text> texts = probe.drawn;
         std::vector<Reading> readings;
         for (size_t k = 0; k < texts.size(); ++k) {
-            probe.drawn.clear();
-            probe.only = int(k);
-            Render();
             if (texts[k].colour == kDisabledCaption) continue;
-            readings.push_back(Read(texts[k], bare));
+            probe.only = int(k);
+            probe.paint = 0xFFFFFFFFu;
+            probe.drawn.clear();
+            Render();
+            const std::vector<uint8_t> white = pixels;
+            probe.paint = 0xFF000000u;
+            probe.drawn.clear();
+            Render();
+            readings.push_back(Read(texts[k], bare, white));
         }
+        probe.paint = 0;
         LUHost::SetCurrent(own);
         return readings;
     }
 
-    Reading Read(const TextProbe::Text& text, const std::vector<uint8_t>& bare) const {
+    Reading Read(const TextProbe::Text& text, const std::vector<uint8_t>& bare, const std::vector<uint8_t>& white) const {
         const D3DCOLOR c = text.colour;
         const double ink = TextContrast::Luminance(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
         std::vector<double> under;
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            const int change = std::abs(pixels[i] - bare[i]) + std::abs(pixels[i + 1] - bare[i + 1]) +
-                               std::abs(pixels[i + 2] - bare[i + 2]);
-            if (change > 90) under.push_back(TextContrast::Luminance(bare[i], bare[i + 1], bare[i + 2]));
-        }
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (white[i + 1] - pixels[i + 1] >= 128) under.push_back(TextContrast::Luminance(bare[i], bare[i + 1], bare[i + 2]));
         Reading r;
         r.text = text.text;
         r.pixels = int(under.size());
@@ -85,7 +90,7 @@ TEST_F(Readability, EveryTextReadsWhileAShipIsDraggedOverATouchingCell) {
         std::printf("contrast %-26s median %5.2f worst %5.2f (%d pixels)\n", ("\"" + r.text + "\"").c_str(), r.median,
                     r.worst, r.pixels);
         EXPECT_GT(r.pixels, 20) << r.text << " is drawn";
-        EXPECT_GE(r.median, 4.5) << r.text;
+        EXPECT_GE(r.worst, 4.5) << r.text;
     }
     Release(CellCentre(2, 3));
 }
@@ -102,7 +107,7 @@ TEST_F(Readability, NextReadsOnceItIsEnabled) {
         if (r.text != "Next") continue;
         ++seen;
         std::printf("contrast \"Next\" median %5.2f worst %5.2f (%d pixels)\n", r.median, r.worst, r.pixels);
-        EXPECT_GE(r.median, 4.5);
+        EXPECT_GE(r.worst, 4.5);
     }
     EXPECT_EQ(seen, 1);
 }

@@ -19,7 +19,8 @@ public:
         const int index = int(drawn.size());
         drawn.push_back(Text{text, colour, x, y});
         if (only == ALL || only == index)
-            return LUSystemHost::DrawTextScaled(factorX, factorY, device, x, y, text, colour, flags, fontId);
+            return LUSystemHost::DrawTextScaled(factorX, factorY, device, x, y, text, paint ? paint : colour, flags,
+                                                fontId);
         return S_OK;
     }
 
@@ -30,5 +31,7 @@ public:
     };
     // Which text of a frame is drawn: ALL, NONE or its index in the frame.
     int only = ALL;
+    // A colour every text is drawn in instead of its own (0: its own).
+    D3DCOLOR paint = 0;
     std::vector<Text> drawn;
 };

@@ -1,6 +1,8 @@
 // The main menu: which wheel sector a point hits, where each button leads, the pointer that
 // follows the mouse, and Resume, which exists only while a battle does.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "Lum/controls/luradialbutton.h"
@@ -81,6 +83,100 @@ TEST_F(MainMenu, TheSectorBoundsAreInclusive) {
         {{400, 497 - 234}, true}, {{400, 497 - 233}, false}, {{400, 497 - 261}, true}, {{400, 497 - 262}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(newGame->HitTest(&c.p), c.hit) << c.p.y;
+}
+
+// Each button's hit sector as laid out for the wheel: radii as fractions of the screen height,
+// angles in radians clockwise from straight up, and what a click in it leads to.
+struct Sector {
+    int id;
+    double inner, outer, minAngle, maxAngle;
+    int opens;  // the dialog shown, or kBattle for Resume
+};
+constexpr int kBattle = -2;
+const Sector kSectors[] = {
+    {LUDialogMainMenu::ID_EXIT, 0.41, 0.455, -1.9198622, -1.5707964, DLG_EXIT},
+    {LUDialogMainMenu::ID_NEWGAME, 0.39, 0.435, -0.3490659, 0.3490659, DLG_NEWGAME},
+    {LUDialogMainMenu::ID_RESUME, 0.41, 0.455, 1.5707964, 1.9198622, kBattle},
+    {LUDialogMainMenu::ID_ABOUT, 0.355, 0.4, -1.5707964, -1.0471976, DLG_ABOUT},
+    {LUDialogMainMenu::ID_OPTIONS, 0.34, 0.385, -0.8726646, -0.1745329, DLG_OPTIONS},
+    {LUDialogMainMenu::ID_RULES, 0.34, 0.385, 0.1745329, 0.6981317, DLG_RULES1},
+    {LUDialogMainMenu::ID_HIGHSCORES, 0.35, 0.395, 0.8726646, 1.5707964, DLG_HIGHSCORES},
+};
+
+// How far a pixel lies inside the sector, in pixels to its nearest bound (negative outside).
+double Depth(const Sector& s, POINT p) {
+    const double dx = p.x - 400, dy = p.y - 497;
+    const double r = std::hypot(dx, dy), angle = std::atan2(dx, -dy);
+    const double h = double(ScreenRig::kHeight);
+    return std::min({r - s.inner * h, s.outer * h - r, (angle - s.minAngle) * r, (s.maxAngle - angle) * r});
+}
+
+// The pixel nearest to the point (r, angle) of a bound, moved along (dr, darc) a twentieth of a
+// pixel at a time, that lies clearly inside the sector or clearly outside it.
+POINT NearBound(const Sector& s, double r, double angle, double dr, double darc, bool inside) {
+    for (double t = 0.05; t < 3.0; t += 0.05) {
+        const double rr = r + dr * t, aa = angle + darc * t / rr;
+        const POINT p{LONG(std::lround(400.0 + rr * std::sin(aa))), LONG(std::lround(497.0 - rr * std::cos(aa)))};
+        const double depth = Depth(s, p);
+        if (inside ? depth >= 0.05 : depth <= -0.05) return p;
+    }
+    ADD_FAILURE() << "no pixel beside the bound of sector " << s.id;
+    return POINT{0, 0};
+}
+
+TEST_F(MainMenu, EachButtonTakesAClickUpToEachBoundOfItsSectorAndNoneBeyond) {
+    struct Probe {
+        POINT p;
+        const char* where;
+        int beside;  // the button whose bound it was made at
+    };
+    std::vector<std::pair<Probe, int>> cases;  // the point and the sector index it lies in, or -1
+    const double h = double(kHeight);
+    for (const Sector& s : kSectors) {
+        const double inner = s.inner * h, outer = s.outer * h, midR = (inner + outer) / 2;
+        const double midAngle = (s.minAngle + s.maxAngle) / 2;
+        const struct {
+            double r, angle, dr, darc;  // the bound's point and the way into the sector
+            const char* where;
+        } bounds[] = {
+            {inner, midAngle, 1, 0, "inner radius"},     {outer, midAngle, -1, 0, "outer radius"},
+            {midR, s.minAngle, 0, 1, "least angle"},     {midR, s.maxAngle, 0, -1, "greatest angle"},
+            {inner, s.minAngle, 1, 1, "inner, least"},   {inner, s.maxAngle, 1, -1, "inner, greatest"},
+            {outer, s.minAngle, -1, 1, "outer, least"},  {outer, s.maxAngle, -1, -1, "outer, greatest"},
+        };
+        for (const auto& b : bounds) {
+            cases.push_back({{NearBound(s, b.r, b.angle, b.dr, b.darc, true), b.where, s.id}, -1});
+            cases.push_back({{NearBound(s, b.r, b.angle, -b.dr, -b.darc, false), b.where, s.id}, -1});
+        }
+        cases.push_back({{NearBound(s, midR, midAngle, 0, 0, true), "middle", s.id}, -1});
+    }
+    for (auto& c : cases) {
+        for (int i = 0; i < int(std::size(kSectors)); ++i)
+            if (Depth(kSectors[i], c.first.p) >= 0) {
+                ASSERT_EQ(c.second, -1) << "the sectors overlap at " << c.first.p.x << ", " << c.first.p.y;
+                c.second = i;
+            }
+    }
+    // On a bound itself, where the sectors beside the pivot's height end or start (index in kSectors).
+    cases.push_back({{{400 - 260, 497}, "greatest angle", LUDialogMainMenu::ID_EXIT}, 0});
+    cases.push_back({{{400 + 260, 497}, "least angle", LUDialogMainMenu::ID_RESUME}, 2});
+    cases.push_back({{{400 - 220, 497}, "least angle", LUDialogMainMenu::ID_ABOUT}, 3});
+    cases.push_back({{{400 + 220, 497}, "greatest angle", LUDialogMainMenu::ID_HIGHSCORES}, 6});
+
+    for (const auto& [probe, in] : cases) {
+        SCOPED_TRACE(testing::Message() << (in >= 0 ? "inside " : "outside ") << probe.where << " of button "
+                                        << probe.beside << " at (" << probe.p.x << ", " << probe.p.y << ")");
+        game.m_bGameLoaded = 1;  // Resume takes clicks only beside a battle
+        game.m_nAppState = APPSTATE_MENU;
+        Open(DLG_MAINMENU);
+        tap->cues.clear();
+        Click(probe.p.x, probe.p.y);
+        const int outcome = game.m_nAppState == APPSTATE_BATTLE ? kBattle : CurrentId();
+        EXPECT_EQ(outcome, in >= 0 ? kSectors[in].opens : DLG_MAINMENU);
+        EXPECT_EQ(tap->cues.size(), in >= 0 ? 1u : 0u);
+    }
+    game.m_nAppState = APPSTATE_MENU;
+    game.m_bGameLoaded = 0;
 }
 
 TEST_F(MainMenu, AClickOpensTheButtonsScreenWithItsCue) {

@@ -13,6 +13,7 @@ std::unique_ptr<CBrinewar> ScreenRig::s_game;
 void ScreenRig::SetUpTestSuite() {
     s_display = std::make_unique<testing_device::Display>(kWidth, kHeight);
     ASSERT_TRUE(s_display->Ok()) << s_display->Error();
+    testing_device::FilterAsTheGame(s_display->Device());
     s_game = std::make_unique<CBrinewar>();
     CBrinewar& game = *s_game;
     // The test program lies beside the generated resources, as the game does.

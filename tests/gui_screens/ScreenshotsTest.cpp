@@ -1,5 +1,5 @@
 // Every screen of the menus rendered at 800 x 600 with the generated pictures and fonts, written
-// to build/screens, and each text on it measured against the pixels under it.
+// to build/screens, and each text on it measured against every pixel under its glyphs.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,38 +32,42 @@ protected:
         std::string text;
         D3DCOLOR colour;
         int glyphPixels;
-        double contrast;  // nine glyph pixels in ten stand on ground at least this far from the text
+        double contrast;  // every glyph pixel stands on ground at least this far from the text
     };
 
-    // Renders the screen with and without its texts; where the two differ lie the glyphs, and
+    // Renders the screen without its texts, with them in white and in black, and with them in their
+    // own colours. Where white and black differ by half or more lie the glyphs, whatever the ground;
     // the frame without texts holds the ground under them.
     std::vector<Reading> Measure(const std::string& name) {
         RenderFrame(false);
         const std::vector<uint8_t> ground = pixels;
+        tap->paint = 0xFFFFFFFFu;
+        RenderFrame(true);
+        const std::vector<uint8_t> white = pixels;
+        tap->paint = 0xFF000000u;
+        RenderFrame(true);
+        const std::vector<uint8_t> black = pixels;
+        tap->paint = 0;
         RenderFrame(true);
         SaveScreenshot(name);
         std::vector<Reading> readings;
         for (const TextTap::Text& t : tap->texts) {
             const float w = tap->TextWidth(t.fontId, t.text.c_str()) * t.scale;
             const float h = tap->TextHeight(t.fontId, t.text.c_str()) * t.scale;
-            const float left = (t.flags & 0x1) ? t.x - w / 2 : t.x;
+            const float left = (t.flags & 0x1) ? t.x - w / 2 : (t.flags & 0x2) ? t.x - w : t.x;
             const float top = (t.flags & 0x10) ? t.y - h / 2 : t.y;
             const double ink = Luminance(std::vector<uint8_t>{uint8_t(t.colour >> 16), uint8_t(t.colour >> 8),
                                                               uint8_t(t.colour)}
                                              .data());
-            std::vector<double> ratios;
+            Reading r{t.text, t.colour, 0, 1e9};
             for (int y = std::max(0, int(top) - 2); y < std::min(kHeight, int(top + h) + 2); ++y)
                 for (int x = std::max(0, int(left) - 2); x < std::min(kWidth, int(left + w) + 2); ++x) {
                     const size_t i = (size_t(y) * kWidth + size_t(x)) * 4;
-                    int d = 0;
-                    for (int c = 0; c < 3; ++c) d += std::abs(int(pixels[i + c]) - int(ground[i + c]));
-                    if (d > 90) ratios.push_back(Contrast(ink, Luminance(&ground[i])));
+                    if (int(white[i + 1]) - int(black[i + 1]) < 128) continue;
+                    ++r.glyphPixels;
+                    r.contrast = std::min(r.contrast, Contrast(ink, Luminance(&ground[i])));
                 }
-            Reading r{t.text, t.colour, int(ratios.size()), 0.0};
-            if (!ratios.empty()) {
-                std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 10), ratios.end());
-                r.contrast = ratios[ratios.size() / 10];
-            }
+            if (r.glyphPixels == 0) r.contrast = 0;
             std::printf("%-14s %-30s %5d glyph pixels, contrast %.2f\n", name.c_str(), t.text.c_str(), r.glyphPixels,
                         r.contrast);
             readings.push_back(r);

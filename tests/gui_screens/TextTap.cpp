@@ -23,11 +23,12 @@ void TextTap::PlayCue(const char* name) {
 HRESULT TextTap::DrawTextScaled(float factorX, float factorY, IDirect3DDevice3* device, float x, float y,
                                 const char* text, D3DCOLOR colour, uint32_t flags, int fontId) {
     texts.push_back(Text{text, x, y, factorX, colour, flags, fontId});
-    return drawText ? m_Host.DrawTextScaled(factorX, factorY, device, x, y, text, colour, flags, fontId) : S_OK;
+    return drawText ? m_Host.DrawTextScaled(factorX, factorY, device, x, y, text, paint ? paint : colour, flags, fontId)
+                    : S_OK;
 }
 
 HRESULT TextTap::DrawText(IDirect3DDevice3* device, float x, float y, const char* text, D3DCOLOR colour,
                           uint32_t flags, int fontId) {
     texts.push_back(Text{text, x, y, 1.0f, colour, flags, fontId});
-    return drawText ? m_Text.DrawText(device, x, y, text, colour, flags, fontId) : S_OK;
+    return drawText ? m_Text.DrawText(device, x, y, text, paint ? paint : colour, flags, fontId) : S_OK;
 }

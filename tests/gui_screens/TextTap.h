@@ -46,6 +46,8 @@ public:
     void SetEffectsVolume(float volume) override { m_Audio.SetEffectsVolume(volume); }
 
     bool drawText = true;
+    // A colour every text is drawn in instead of its own (0: its own).
+    D3DCOLOR paint = 0;
     bool shift = false;
     std::vector<Text> texts;
     std::vector<std::string> cues;

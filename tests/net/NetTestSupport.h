@@ -12,11 +12,13 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "net/DPlayWrapper.h"
 #include "net/NetEventQueue.h"
+#include "net/NetMessages.h"
 #include "net/NetworkSession.h"
 #include "platform/dplay_wire.h"
 
@@ -149,6 +151,22 @@ inline GUID EnumerateUntilFound(DPlayWrapper& guest, DWORD flags) {
                instance != GUID_NULL;
     });
     return instance;
+}
+
+// Opens a session of the game on the host, with the game's messages registered and its events
+// going to `queue`, and joins the guest to it. The step that failed, or empty.
+inline std::string HostAndJoin(DPlayWrapper& host, DPlayWrapper& guest, NetEventQueue& queue) {
+    host.SetEventQueue(&queue);
+    for (const char* name : kNetMessageNames)
+        if (host.RegisterMessage(name) != S_OK) return std::string("registering ") + name;
+    if (host.Setup() != S_OK || guest.Setup() != S_OK) return "setting up";
+    if (host.Connect(&DPSPGUID_TCPIP, nullptr, 0) != S_OK || guest.Connect(&DPSPGUID_TCPIP, nullptr, 0) != S_OK)
+        return "connecting";
+    if (host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2) != S_OK) return "creating the session";
+    const GUID instance = EnumerateUntilFound(guest, DPENUMSESSIONS_AVAILABLE);
+    if (instance == GUID_NULL) return "finding the session";
+    if (guest.JoinSession(&instance, "Bert") != S_OK) return "joining";
+    return "";
 }
 
 struct Received {

@@ -113,16 +113,7 @@ class WrapperPair : public ::testing::Test {
 protected:
     void SetUp() override {
         nettest::UseFreshPorts();
-        host.SetEventQueue(&queue);
-        for (const char* name : kNetMessageNames) ASSERT_EQ(host.RegisterMessage(name), S_OK);
-        ASSERT_EQ(host.Setup(), S_OK);
-        ASSERT_EQ(guest.Setup(), S_OK);
-        ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
-        ASSERT_EQ(guest.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
-        ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);
-        const GUID instance = nettest::EnumerateUntilFound(guest, DPENUMSESSIONS_AVAILABLE);
-        ASSERT_NE(instance, GUID_NULL);
-        ASSERT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
+        ASSERT_EQ(nettest::HostAndJoin(host, guest, queue), "");
     }
     NetEventQueue queue;  // outlives the wrappers that post to it
     RecordingWrapper host, guest;

@@ -27,7 +27,7 @@ TEST(Clocks, CounterIsMonotonicAndTicksFollowSleep) {
     QueryPerformanceCounter(&now);
     EXPECT_GE(GetTickCount() - before, 15u);
     EXPECT_GE((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart, 15);
-    EXPECT_GE(timeGetTime(), before);
+    EXPECT_GE(timeGetTime() - before, 15u);
     EXPECT_FALSE(QueryPerformanceCounter(nullptr));
 }
 

@@ -266,6 +266,46 @@ TEST_F(ResourceArchive, FontMetricsMatchTheirSheets) {
     }
 }
 
+// A caption button's normal state is the top quarter of its strip: a plate of wood in a brass rim
+// with a cream caption. Cream has far more blue than wood or brass, which is how its pixels are
+// told apart. Each caption pixel keeps a quarter of the plate's height from the plate's ends along
+// its row, and an eighth of it from the plate's top and bottom along its column.
+TEST_F(ResourceArchive, EveryCaptionStandsInsideItsPlateWithAMargin) {
+    const char* const buttons[] = {"menu\\exit.dds", "menu\\NewGame.dds", "menu\\Resume.dds",
+                                   "menu\\About165x256.dds", "menu\\Options.dds", "menu\\Rules.155x256.dds",
+                                   "menu\\High Scores.dds", "menu\\GameMenu_menu_button.dds",
+                                   "menu\\GameMenu_help_button.dds", "menu\\GameMenu_fleet_button.dds",
+                                   "menu\\GameMenu_map_button.dds"};
+    for (const char* name : buttons) {
+        MelkVFS::CFile f;
+        Picture p;
+        ASSERT_TRUE(Open(name, f) && Decode(f, p)) << name;
+        const int rows = p.height / 4;
+        const auto opaque = [&](int x, int y) { return p.At(x, y)[3] >= 128; };
+        const auto cream = [&](int x, int y) { return opaque(x, y) && p.At(x, y)[2] >= 140 && p.At(x, y)[0] >= 200; };
+        int plateTop = 0, plateBottom = rows - 1;
+        while (plateTop < rows && !opaque(p.width / 2, plateTop)) ++plateTop;
+        while (plateBottom > 0 && !opaque(p.width / 2, plateBottom)) --plateBottom;
+        const int across = (plateBottom - plateTop) / 4, down = (plateBottom - plateTop) / 8;
+        int creamPixels = 0, worstAcross = p.width, worstDown = rows;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                if (!cream(x, y)) continue;
+                ++creamPixels;
+                int left = x, right = x, top = y, bottom = y;
+                while (left > 0 && opaque(left - 1, y)) --left;
+                while (right < p.width - 1 && opaque(right + 1, y)) ++right;
+                while (top > 0 && opaque(x, top - 1)) --top;
+                while (bottom < rows - 1 && opaque(x, bottom + 1)) ++bottom;
+                worstAcross = std::min(worstAcross, std::min(x - left, right - x));
+                worstDown = std::min(worstDown, std::min(y - top, bottom - y));
+            }
+        EXPECT_GT(creamPixels, 40) << name << " has a caption";
+        EXPECT_GE(worstAcross, across) << name << ": room to the plate's ends";
+        EXPECT_GE(worstDown, down) << name << ": room to the plate's top and bottom";
+    }
+}
+
 const char* const kSounds[] = {
     "intro", "loop", "win", "lose", "mastfall", "seawaves", "destroy", "blast", "bell1", "bell2",
     "knife", "knives", "gulls1", "gulls2", "gulls3", "gulls4", "gulls5", "miss", "oppshoot", "oppwhizz",

@@ -7,7 +7,8 @@
 
 namespace resgen {
 
-FontFace::FontFace(const std::string& file, int pixelSize) {
+FontFace::FontFace(const std::string& file, int pixelSize, bool autohint)
+    : loadFlags_(FT_LOAD_RENDER | (autohint ? FT_LOAD_FORCE_AUTOHINT : 0)) {
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         return;
@@ -29,7 +30,7 @@ int FontFace::Descent() const { return face_ ? static_cast<int>(-(face_->size->m
 
 GlyphBitmap FontFace::Glyph(char32_t c) const {
     GlyphBitmap g;
-    if (!face_ || FT_Load_Char(face_, c, FT_LOAD_RENDER) != 0) return g;
+    if (!face_ || FT_Load_Char(face_, c, loadFlags_) != 0) return g;
     const FT_GlyphSlot slot = face_->glyph;
     g.width = static_cast<int>(slot->bitmap.width);
     g.rows = static_cast<int>(slot->bitmap.rows);

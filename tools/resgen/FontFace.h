@@ -22,8 +22,9 @@ struct GlyphBitmap {
 
 class FontFace {
 public:
-    // file: below the DejaVu folder, e.g. "DejaVuSerif-Bold.ttf".
-    FontFace(const std::string& file, int pixelSize);
+    // file: below the DejaVu folder, e.g. "DejaVuSerif-Bold.ttf". The auto-hinter's glyphs have a
+    // taller x-height and evener stems, which still read when drawn at half their size.
+    FontFace(const std::string& file, int pixelSize, bool autohint = false);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -44,6 +45,7 @@ public:
 private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
+    int32_t loadFlags_;
 };
 
 }  // namespace resgen

@@ -26,6 +26,44 @@ float GetFloat(const std::vector<uint8_t>& in, size_t at) {
     return f;
 }
 
+// The screens draw the sheets at down to about a third of their size, with bilinear filtering and
+// no mipmaps: each screen row then samples two sheet rows about three rows apart, and a gap
+// narrower than that fills in. Four empty rows between the two parts of a glyph (the dot and stem
+// of i and j, the bar and dot of ! and ?, the bars of =) always leave one screen row that samples
+// neither.
+constexpr int kPartGap = 4;
+constexpr uint8_t kEmpty = 8;  // coverage below this counts as none
+
+uint8_t RowPeak(const GlyphBitmap& g, int row) {
+    uint8_t peak = 0;
+    for (int col = 0; col < g.width; ++col) peak = std::max(peak, g.coverage[static_cast<size_t>(row) * g.width + col]);
+    return peak;
+}
+
+// A glyph of two parts one above the other: the upper part is raised, by `maxRaise` rows at most,
+// and then the taller part loses the row it has next to the gap, until kPartGap empty rows part them.
+void KeepPartsApart(GlyphBitmap& g, int maxRaise) {
+    int upperEnd = 0;
+    while (upperEnd < g.rows && RowPeak(g, upperEnd) >= kEmpty) ++upperEnd;
+    int lowerStart = upperEnd;
+    while (lowerStart < g.rows && RowPeak(g, lowerStart) < kEmpty) ++lowerStart;
+    if (upperEnd == 0 || lowerStart == g.rows || lowerStart - upperEnd >= kPartGap) return;
+    for (int row = lowerStart; row < g.rows; ++row)
+        if (RowPeak(g, row) < kEmpty) return;  // a third part
+    const int raise = std::min(kPartGap - (lowerStart - upperEnd), maxRaise);
+    std::vector<uint8_t> rows(static_cast<size_t>(g.width) * (g.rows + raise), 0);
+    std::copy(g.coverage.begin(), g.coverage.begin() + static_cast<long>(upperEnd) * g.width, rows.begin());
+    std::copy(g.coverage.begin() + static_cast<long>(upperEnd) * g.width, g.coverage.end(),
+              rows.begin() + static_cast<long>(upperEnd + raise) * g.width);
+    g.coverage = std::move(rows);
+    g.rows += raise;
+    g.top += raise;
+    lowerStart += raise;
+    if (lowerStart - upperEnd >= kPartGap) return;
+    const int trimmed = upperEnd > g.rows - lowerStart ? upperEnd - 1 : lowerStart;
+    std::fill_n(g.coverage.begin() + static_cast<long>(trimmed) * g.width, g.width, uint8_t{0});
+}
+
 int NextPowerOfTwo(int v) {
     int p = 1;
     while (p < v) p *= 2;
@@ -35,13 +73,16 @@ int NextPowerOfTwo(int v) {
 }  // namespace
 
 FontSheet::FontSheet(const std::string& fontFile, int pixelSize) {
-    FontFace face(fontFile, pixelSize);
+    FontFace face(fontFile, pixelSize, true);
     if (!face.Ok()) return;
     std::vector<GlyphBitmap> glyphs;
     for (int i = 0; i < kChars; ++i) {
         int c = kFirstChar + i;
         // DEL gets the space's empty box: the edit accepts it, and it should advance like a blank.
         glyphs.push_back(face.Glyph(c == 127 ? ' ' : static_cast<char32_t>(c)));
+        // Raised by two rows at most: higher, a dot would run into the rims of the bars the buttons'
+        // captions stand on.
+        KeepPartsApart(glyphs.back(), 2);
     }
     const int boxH = face.Ascent() + face.Descent() + 2;
     const int width = pixelSize > 20 ? 512 : 256;

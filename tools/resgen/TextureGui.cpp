@@ -94,13 +94,24 @@ void Strip(TextureImage& img, int states, const std::function<void(TextureImage&
 
 Box Inset(const Box& b, float dx, float dy) { return {b.x0 + dx, b.y0 + dy, b.x1 - dx, b.y1 - dy}; }
 
+// The largest caption face that leaves the plate's rounded ends (a quarter of its height each) and
+// its rim clear: a caption running into the brass reads as cut off.
+const FontFace& FittingCaptionFont(const Box& plate, const std::string& caption) {
+    const float room = plate.W() - plate.H() / 2 - 2;
+    int size = static_cast<int>(plate.H() * 0.5f);
+    for (; size > 8; --size) {
+        const FontFace& f = CaptionFont(size);
+        if (f.TextWidth(caption) <= room && f.Ascent() + f.Descent() <= plate.H() * 0.72f) break;
+    }
+    return CaptionFont(size);
+}
+
 // margin: the share of the width left clear on each side of the plate.
 void CaptionButton(TextureImage& img, const TextureNoise& n, const std::string& caption, float margin = 0.04f) {
     Strip(img, 4, [&](TextureImage& i, const Box& b, int s) {
         Box plate = Inset(b, b.W() * margin, b.H() * 0.1f);
         Plate(i, n, plate, plate.H() * 0.3f, s);
-        int size = static_cast<int>(std::min(plate.H() * 0.5f, plate.W() * 1.6f / std::max<size_t>(4, caption.size())));
-        const FontFace& f = CaptionFont(std::max(8, size));
+        const FontFace& f = FittingCaptionFont(plate, caption);
         f.DrawCentred(i, plate.x0 + 1, plate.y0 + 1, plate.W(), plate.H(), caption, {0, 0, 0, 0.6f});
         f.DrawCentred(i, plate.x0, plate.y0, plate.W(), plate.H(), caption, LookOf(s).text);
     });
@@ -195,10 +206,11 @@ void CapBar(TextureImage& img, const TextureNoise& n, bool inset) {
         return;
     }
     // A near-white plate in a brass rim: the dark green captions of the buttons on it must read,
-    // and the pure red of the spin selector's text as well as red can on anything but black.
+    // and the pure red of the spin selector's text as well as red can on anything but black. The
+    // rim is lit pale along the top, where the tall letters of captions set high on the bar reach.
     FillRounded(img, Inset(b, 1, 1), h * 0.45f, [&](float x, float y, float depth) {
         float bevel = y / h;
-        if (depth < 2.5f) return Brass(0.6f - 0.4f * bevel);
+        if (depth < 2.5f) return Mix(Brass(0.6f - 0.4f * bevel), {1.0f, 0.93f, 0.72f, 1}, Clamp01(1 - bevel * 2.5f));
         float grain = n.Fractal(x * 2 / w, y * 3 / h, 6, 2, 3);
         return Scaled(Rgba{1.0f, 0.97f, 0.9f, 1}, 1.0f - 0.02f * grain - 0.02f * bevel);
     });
@@ -348,15 +360,17 @@ void Panel(TextureImage& img, const TextureNoise& n) {
     // 642, centred on 320 and 700), the ship counts (tops at 660, on 467 and 556) and the nation
     // names (centred on 232 and 794 at 686). The player's texts are blue and the nation names green:
     // they lie on pale cream. The opponent's are pure red, which cannot reach 4.5:1 against anything
-    // light, so theirs lie on near black.
+    // light, so theirs lie on near black. The name plates hold the widest name the name screen takes
+    // (about 180 across) and cover the flags' windows where they overlap them: a name on a flag
+    // would vanish in a stripe or cross of its own colour.
     const Rgba cream{0.97f, 0.95f, 0.88f, 1}, ebony{0.05f, 0.04f, 0.03f, 1};
     auto plate = [&](float cx, float cy, float halfW, float halfH, Rgba face) {
         FillRounded(img, {X(cx - halfW), Y(cy - halfH), X(cx + halfW), Y(cy + halfH)}, 5, [&](float x, float y, float depth) {
             return depth < 1.5f ? Brass(0.5f) : Scaled(face, 1 + 0.04f * (n.Value(x * 0.3f, y * 0.3f) - 0.5f));
         });
     };
-    plate(320, 652, 64, 14, cream);
-    plate(700, 652, 64, 14, ebony);
+    plate(320, 652, 98, 14, cream);
+    plate(700, 652, 98, 14, ebony);
     plate(467, 670, 18, 12, cream);
     plate(556, 670, 18, 12, ebony);
     plate(232, 686, 60, 11, cream);
@@ -468,16 +482,19 @@ std::map<std::string, Painter> Painters() {
     std::map<std::string, Painter> p;
     auto caption = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text); }; };
     // Plates narrower than their pictures: turned onto the wheel, neighbours would cover each other.
-    auto wheel = [](const char* text) { return [text](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, 0.2f); }; };
+    // The two narrowest pictures, at the wheel's ends, have room to spare beyond their plates.
+    auto wheel = [](const char* text, float margin = 0.2f) {
+        return [text, margin](TextureImage& i, const TextureNoise& n) { CaptionButton(i, n, text, margin); };
+    };
     p["menu\\1_Galley70x75.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 4); };
     p["menu\\1_Galleon.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 3); };
     p["menu\\1_Carrack.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 2); };
     p["menu\\1_Yahta.dds"] = [](TextureImage& i, const TextureNoise& n) { ShipIcon(i, n, 1); };
     p["menu\\About165x256.dds"] = wheel("About");
     p["menu\\Rules.155x256.dds"] = wheel("Rules");
-    p["menu\\exit.dds"] = wheel("Exit");
+    p["menu\\exit.dds"] = wheel("Exit", 0.1f);
     p["menu\\NewGame.dds"] = wheel("New game");
-    p["menu\\Resume.dds"] = wheel("Resume");
+    p["menu\\Resume.dds"] = wheel("Resume", 0.1f);
     p["menu\\Options.dds"] = wheel("Options");
     p["menu\\High Scores.dds"] = wheel("High scores");
     p["menu\\GameMenu_menu_button.dds"] = caption("Menu");

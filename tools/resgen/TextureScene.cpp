@@ -12,7 +12,6 @@
 namespace resgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float SmoothStep(float a, float b, float x) {
     float t = Clamp01((x - a) / (b - a));
