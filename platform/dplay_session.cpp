@@ -890,7 +890,11 @@ bool DirectPlaySession::MakeRoomFor(uint32_t peer, DWORD now) {
 bool DirectPlaySession::HeldBack(uint32_t peer, DWORD now) {
     auto it = m_Strikes.find(peer);
     if (it == m_Strikes.end() || !it->second.held) return false;
-    return !Expired(now, it->second.heldUntil);
+    if (!Expired(now, it->second.heldUntil)) return true;
+    // Ended here, so the end is never compared with a tick count half a wrap later; the strikes
+    // stay until the address creates a player.
+    it->second.held = false;
+    return false;
 }
 
 // A join that ended without a player; too many running and the address is turned away a while.
