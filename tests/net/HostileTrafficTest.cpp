@@ -74,7 +74,7 @@ public:
 };
 
 // Other machines on loopback, for attacks that must not share the genuine guest's address.
-constexpr uint32_t kMachine(uint32_t n) { return 0x7F000000u + n; }
+constexpr uint32_t Machine(uint32_t n) { return 0x7F000000u + n; }
 
 // Runs a flood on its own thread until stopped, and at most this long.
 class Flood {
@@ -478,7 +478,7 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
     } cases[] = {
         {"players created and destroyed without end while the host's game reads nothing",
          [&] {
-             RawPeer p(ports.session, kMachine(2));
+             RawPeer p(ports.session, Machine(2));
              ASSERT_NE(p.JoinWithPlayer(instance), 0u);
              // Far more pairs than the host keeps for one peer and its game's queue together.
              bool hungUp = false;
@@ -493,9 +493,9 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
              EXPECT_TRUE(hungUp);
          }},
         {"a connection flood from one machine while a guest takes 200 ms to ask to join",
-         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, kMachine(3))); }},
+         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, Machine(3))); }},
         {"a connection flood from four machines while a guest takes 200 ms to ask to join",
-         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, kMachine(10), 4)); }},
+         [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, Machine(10), 4)); }},
         {"300 machines each asking for the sessions once a second",
          [&] {
              EnumerationCrowd crowd(ports.enumeration, 300);
@@ -518,16 +518,16 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
         {"a connection that joins again each time it is let go without a player",
          [&] {
              for (int i = 0; i < 3; ++i) {
-                 RawPeer p(ports.session, kMachine(4));
+                 RawPeer p(ports.session, Machine(4));
                  ASSERT_TRUE(p.Join(instance)) << i;
                  EXPECT_TRUE(WaitClosedByPeer(p.fd)) << i;  // its join time is up
              }
-             RawPeer again(ports.session, kMachine(4));
+             RawPeer again(ports.session, Machine(4));
              EXPECT_FALSE(again.Join(instance));
          }},
         {"a player destroyed past the join time and created again at once",
          [&] {
-             RawPeer p(ports.session, kMachine(5));
+             RawPeer p(ports.session, Machine(5));
              DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the join time is 300
@@ -542,7 +542,7 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
         {"a frame trickled a byte at a time and never finished",
          [&] {
              DirectPlaySetKeepAlive(100, 1000);
-             RawPeer p(ports.session, kMachine(6));
+             RawPeer p(ports.session, Machine(6));
              DPID id = p.JoinWithPlayer(instance);
              ASSERT_NE(id, 0u);
              std::vector<uint8_t> frame = dplay::MakeFrame(dplay::FRAME_DATA, std::vector<uint8_t>(4000, 1));
