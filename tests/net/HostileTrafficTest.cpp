@@ -246,6 +246,21 @@ protected:
         ASSERT_EQ(from.Send(kHello, host.GetOwnPlayerId(), &n, 4), S_OK) << what;
         EXPECT_TRUE(HostHeard(from.GetOwnPlayerId(), n)) << what;
     }
+    // Players created and destroyed one after the other from another machine: true once the host
+    // hangs up, within far more pairs than it keeps for one peer and its game's queue together.
+    bool ChurnUntilHungUp(uint32_t machine) {
+        RawPeer p(ports.session, machine);
+        if (p.JoinWithPlayer(instance) == 0) return false;
+        for (DWORD request = 100; request < 5100; ++request) {
+            p.Send(dplay::FRAME_CREATE_PLAYER, RawPeer::CreateFrame(request));
+            std::vector<uint8_t> body;
+            dplay::PlayerIdFrame answer;
+            if (ReadFrameOf(p.fd, dplay::FRAME_PLAYER_ID, &body) == 0) return true;
+            if (!dplay::DecodePlayerId(body, &answer) || answer.id == 0) return false;
+            p.Send(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(answer.id));
+        }
+        return false;
+    }
     // A guest that asks to join 200 ms after it connects, during 500 connections a second.
     void GuestJoinsSlowlyDuring(ConnectFlood&& connects) {
         // As a real host has it: only the flood may end the guest's wait.
@@ -477,20 +492,14 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
         std::function<void()> attack;
     } cases[] = {
         {"players created and destroyed without end while the host's game reads nothing",
+         [&] { EXPECT_TRUE(ChurnUntilHungUp(Machine(2))); }},
+        {"the churn again on each new connection while the host's game reads nothing",
          [&] {
-             RawPeer p(ports.session, Machine(2));
-             ASSERT_NE(p.JoinWithPlayer(instance), 0u);
-             // Far more pairs than the host keeps for one peer and its game's queue together.
-             bool hungUp = false;
-             for (DWORD request = 100; request < 5100 && !hungUp; ++request) {
-                 p.Send(dplay::FRAME_CREATE_PLAYER, RawPeer::CreateFrame(request));
-                 std::vector<uint8_t> body;
-                 dplay::PlayerIdFrame answer;
-                 hungUp = ReadFrameOf(p.fd, dplay::FRAME_PLAYER_ID, &body) == 0 ||
-                          !dplay::DecodePlayerId(body, &answer) || answer.id == 0;
-                 if (!hungUp) p.Send(dplay::FRAME_DESTROY_PLAYER, dplay::EncodeId(answer.id));
-             }
-             EXPECT_TRUE(hungUp);
+             for (int i = 0; i < 6; ++i) ASSERT_TRUE(ChurnUntilHungUp(Machine(7))) << i;
+             // What each churn left unread went with it: no more waits than one peer may leave.
+             DWORD waiting = 0;
+             ASSERT_EQ(host.GetDirectPlay()->GetMessageCount(0, &waiting), DP_OK);
+             EXPECT_LT(waiting, 2000u);
          }},
         {"a connection flood from one machine while a guest takes 200 ms to ask to join",
          [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, Machine(3))); }},
