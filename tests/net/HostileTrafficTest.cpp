@@ -501,6 +501,19 @@ TEST_F(HostileTraffic, AGenuineGuestGetsInAfterEveryAttack) {
              ASSERT_EQ(host.GetDirectPlay()->GetMessageCount(0, &waiting), DP_OK);
              EXPECT_LT(waiting, 2000u);
          }},
+        {"a flood of messages from a player whose arrival the host's game has read",
+         [&] {
+             RawPeer p(ports.session, Machine(8));
+             DPID id = p.JoinWithPlayer(instance);
+             ASSERT_NE(id, 0u);
+             ASSERT_TRUE(HostHas([&](const NetEvent& e) { return e.type == MessageNameHash(kMsgCreatePlayer) && e.player == id; }));
+             std::vector<uint8_t> frame = dplay::MakeFrame(dplay::FRAME_DATA, dplay::EncodeData({id, host.GetOwnPlayerId(), Hello(0)}));
+             bool hungUp = false;
+             for (int i = 0; i < 5000 && !hungUp; ++i) hungUp = send(p.fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0;
+             EXPECT_TRUE(hungUp || WaitUntil([&] { return p.ClosedByHost(); }));
+             // Its messages go unread with it, but not its departure: the game saw it arrive.
+             EXPECT_TRUE(HostSawDestroyed(id));
+         }},
         {"a connection flood from one machine while a guest takes 200 ms to ask to join",
          [&] { GuestJoinsSlowlyDuring(ConnectFlood(ports.session, Machine(3))); }},
         {"a connection flood from four machines while a guest takes 200 ms to ask to join",
