@@ -584,19 +584,22 @@ void DirectPlaySession::Dequeued(const Queued& q) {
 
 // What a peer dropped for flooding left unread goes with it: its messages, and a player of it
 // that came and went unseen. A departure whose arrival was read stays, so the game's view holds.
+// The first message stays whatever it is: a reader may have asked its size and be back for it.
 void DirectPlaySession::PurgeFlood(uint64_t serial) {
+    if (m_Queue.empty()) return;
+    const auto behindFirst = std::next(m_Queue.begin());
     std::set<DPID> arrivals;
-    for (const Queued& q : m_Queue)
-        if (q.source == serial && q.system == DPSYS_CREATEPLAYERORGROUP) arrivals.insert(q.about);
+    for (auto q = behindFirst; q != m_Queue.end(); ++q)
+        if (q->source == serial && q->system == DPSYS_CREATEPLAYERORGROUP) arrivals.insert(q->about);
     auto unseen = [&](const Queued& q) {
         return q.source == serial && (q.system != DPSYS_DESTROYPLAYERORGROUP || arrivals.count(q.about));
     };
-    for (const Queued& q : m_Queue)
-        if (unseen(q)) {
-            auto mine = m_QueuedFor.find(q.to);
+    for (auto q = behindFirst; q != m_Queue.end(); ++q)
+        if (unseen(*q)) {
+            auto mine = m_QueuedFor.find(q->to);
             if (mine != m_QueuedFor.end() && --mine->second == 0) m_QueuedFor.erase(mine);
         }
-    m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(), unseen), m_Queue.end());
+    m_Queue.erase(std::remove_if(behindFirst, m_Queue.end(), unseen), m_Queue.end());
 }
 
 bool DirectPlaySession::QueueCreated(DPID id, const Player& p, Connection* cause) {

@@ -141,8 +141,6 @@ public:
     EnumerationCrowd(uint16_t port, size_t machines) {
         for (uint32_t i = 0; i < machines; ++i) {
             int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-            int yes = 1;
-            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             sockaddr_in a{};
             a.sin_family = AF_INET;
             a.sin_addr.s_addr = htonl(0x7F010000u + 256 * (i / 200) + 1 + i % 200);  // 127.1.x.y

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "NetTestSupport.h"
 
@@ -11,7 +12,7 @@ namespace {
 class SessionQueue : public ::testing::Test {
 protected:
     void SetUp() override {
-        nettest::UseFreshPorts();
+        ports = nettest::UseFreshPorts();
         ASSERT_EQ(wrapper.Setup(), S_OK);
         void* address = nullptr;
         uint32_t size = 0;
@@ -52,6 +53,7 @@ protected:
         return dp->GetMessageCount(id, &n) == DP_OK ? long(n) : -1;
     }
 
+    nettest::Ports ports{};
     DPlayWrapper wrapper;  // only for building the address
     IDirectPlay4A* dp = nullptr;
     DPID a = 0, b = 0, c = 0;
@@ -75,6 +77,62 @@ TEST_F(SessionQueue, EachPlayersCountFollowsItsMessages) {
         EXPECT_EQ(Count(b), s.forB) << s.what;
         EXPECT_EQ(Count(c), s.forC) << s.what;
         EXPECT_EQ(Count(0), s.inAll) << s.what;
+    }
+}
+
+// A reader asks the size of the first message, then comes back for it; a flood dropped meanwhile
+// takes what it left unread, but never that message.
+TEST_F(SessionQueue, AFloodDroppedBetweenAReadersTwoCallsLeavesItsFirstMessage) {
+    DPlayWrapper scout;
+    ASSERT_EQ(scout.Setup(), S_OK);
+    ASSERT_EQ(scout.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
+    const GUID instance = nettest::EnumerateUntilFound(scout, 0);
+    int fd = nettest::ConnectRaw(ports.session);
+    ASSERT_GE(fd, 0);
+    auto frame = [&](dplay::FrameType type, const std::vector<uint8_t>& body) {
+        nettest::SendRaw(fd, dplay::MakeFrame(type, body));
+    };
+    frame(dplay::FRAME_JOIN, dplay::EncodeGuid(instance));
+    dplay::PlayerFrame create;
+    create.request = 1;
+    frame(dplay::FRAME_CREATE_PLAYER, dplay::EncodePlayer(create));
+    std::vector<uint8_t> body;
+    dplay::PlayerIdFrame answer;
+    ASSERT_EQ(nettest::ReadFrameOf(fd, dplay::FRAME_PLAYER_ID, &body), dplay::FRAME_PLAYER_ID);
+    ASSERT_TRUE(dplay::DecodePlayerId(body, &answer));
+    const DPID flooder = answer.id;
+    ASSERT_NE(flooder, 0u);
+
+    // A small message first, sized by the reader; then larger ones until the host hangs up.
+    frame(dplay::FRAME_DATA, dplay::EncodeData({flooder, a, std::vector<uint8_t>(8, 1)}));
+    // Its arrival for each local player, then the message.
+    ASSERT_TRUE(nettest::WaitUntil([&] { return Count(0) == 4; }));
+    Receive(3);
+    DPID from = 0, to = 0;
+    DWORD size = 0;
+    ASSERT_EQ(dp->Receive(&from, &to, 0, nullptr, &size), DPERR_BUFFERTOOSMALL);
+    ASSERT_EQ(size, 8u);
+    const std::vector<uint8_t> large = dplay::MakeFrame(dplay::FRAME_DATA, dplay::EncodeData({flooder, a, std::vector<uint8_t>(1000, 2)}));
+    for (int i = 0; i < 2000 && ::send(fd, large.data(), large.size(), MSG_NOSIGNAL) >= 0; ++i) {
+    }
+    EXPECT_TRUE(nettest::WaitClosedByPeer(fd));
+    close(fd);
+
+    uint8_t buffer[8];
+    EXPECT_EQ(dp->Receive(&from, &to, 0, buffer, &size), DP_OK);
+    EXPECT_EQ(from, flooder);
+    // Behind it, the flooder's departure for each local player, and nothing of its flood.
+    long left = Count(0);
+    EXPECT_EQ(left, 3);
+    for (long i = 0; i < left; ++i) {
+        uint8_t message[256];
+        DWORD n = sizeof message;
+        ASSERT_EQ(dp->Receive(&from, &to, 0, message, &n), DP_OK);
+        DPMSG_DESTROYPLAYERORGROUP gone{};
+        ASSERT_EQ(n, sizeof gone);
+        std::memcpy(&gone, message, n);
+        EXPECT_EQ(gone.dwType, DWORD(DPSYS_DESTROYPLAYERORGROUP));
+        EXPECT_EQ(gone.dpId, flooder);
     }
 }
 
