@@ -141,6 +141,7 @@ HRESULT NetworkGame::JoinSelectedSession(int index) {
     const SessionInfo* chosen = m_pSession->GetSession(size_t(index));
     if (!chosen) return E_FAIL;
     const GUID instance = chosen->instance;
+    m_bAccepted = false;
     HRESULT hr = m_pSession->JoinSession(instance, m_Game.GetPlayerName().c_str());
     if (FAILED(hr)) return hr;
     hr = m_pSession->ListPlayers(false);
@@ -251,6 +252,9 @@ int NetworkGame::QueueNetEvent(int type, const void* data, uint32_t size) {
     NetEvent e;
     if (message == MSG_CREATEPLAYER) {
         if (!DPlayWrapper::DecodeCreatePlayer(data, size, &e)) return 0;
+        // The block is the caller's own: its short name is taken wherever it points.
+        const char* shortName = static_cast<const DPMSG_CREATEPLAYERORGROUP*>(data)->dpnName.lpszShortNameA;
+        if (shortName) e.shortName.assign(shortName, strnlen(shortName, kMaxPlayerName));
     } else {
         e.type = MessageNameHash(kNetMessageNames[message]);
         // Posted on the other player's behalf, as the receive thread would.
@@ -343,14 +347,21 @@ void NetworkGame::OnSessionLost() {
     if (!m_pSession || m_pSession->IsServer()) return;
     m_pSession->SetServerPlayerId(0);
     m_pSession->GetClientWrapper().Close(false);
-    LUSystem* system = LUSystem::GetInstance();
-    if (system && system->GetCurrent() && dynamic_cast<LUDialog*>(system->GetCurrent()) &&
-        dynamic_cast<LUDialog*>(system->GetCurrent())->m_nDialogId == DLG_WAITSERVER)
-        ShowServerList();
+    if (OnScreen(DLG_WAITSERVER)) ShowServerList();
 }
 
+// The guest goes on to the nations from its wait screen, once a join: an acceptance that comes
+// later, or again, would throw away what the player has chosen since.
 void NetworkGame::OnAcceptedByServer() {
-    if (LUSystem* system = LUSystem::GetInstance()) system->NotifyAndShowDialog(DLG_SELECTFLAG);
+    if (m_bAccepted || !OnScreen(DLG_WAITSERVER)) return;
+    m_bAccepted = true;
+    LUSystem::GetInstance()->NotifyAndShowDialog(DLG_SELECTFLAG);
+}
+
+bool NetworkGame::OnScreen(int dialogId) {
+    LUSystem* system = LUSystem::GetInstance();
+    auto* current = system ? dynamic_cast<LUDialog*>(system->GetCurrent()) : nullptr;
+    return current && current->m_nDialogId == dialogId;
 }
 
 void NetworkGame::ShowJoinedPlayer(const std::string& name) {

@@ -23,6 +23,8 @@ class NetworkGame {
 public:
     // Names of other machines are cut to this before they are shown.
     static constexpr size_t kMaxRemoteName = 30;
+    // A player's name is read up to this many bytes (they travel with a one-byte length).
+    static constexpr size_t kMaxPlayerName = 255;
 
     explicit NetworkGame(CBrinewar& game);
     // Closes the session, whose receive threads post into the game's event queue.
@@ -58,7 +60,7 @@ public:
 
     // Event type 0..9 (the message names in their order, the create-player message last) posted
     // with its data, as from the other player; types 1, 2, 4 and 5 only while a battle exists.
-    // Type 9's data is the session's create-player block.
+    // Type 9's data is a create-player block; its short name is copied from where it points.
     int QueueNetEvent(int type, const void* data, uint32_t size);
     void SetRemoteAimedCell(int x, int y);
 
@@ -75,10 +77,12 @@ private:
     void OnPlayerDestroyed(const NetEvent& e);
     void OnSessionLost();
     void OnAcceptedByServer();
+    static bool OnScreen(int dialogId);
     void ShowJoinedPlayer(const std::string& name);
     // The other player's id: on the host the guest that joined, on the guest the host.
     uint32_t PeerId();
 
     CBrinewar& m_Game;
     std::unique_ptr<NetworkSession> m_pSession;
+    bool m_bAccepted = false;  // the host's acceptance of this join has been acted on
 };

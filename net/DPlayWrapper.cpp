@@ -111,8 +111,10 @@ HRESULT DPlayWrapper::JoinSession(const GUID* sessionInstance, const char* playe
     HRESULT hr = m_pDirectPlay->Open(&desc, DPOPEN_JOIN);
     if (FAILED(hr)) return hr;
     hr = StartReceiveThread();
-    if (FAILED(hr)) return hr;
-    return CreateOwnPlayer(playerName);
+    if (SUCCEEDED(hr)) hr = CreateOwnPlayer(playerName);
+    // A join without a player leaves nothing open, so that the next one can be tried.
+    if (FAILED(hr)) CloseWith(false);
+    return hr;
 }
 
 HRESULT DPlayWrapper::CreateSession(const GUID* application, const char* sessionName, const char* playerName,

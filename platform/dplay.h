@@ -188,13 +188,14 @@ HRESULT DirectPlayLobbyCreateA(LPDIRECTPLAYLOBBY3A* lobby);
 void DirectPlaySetPorts(WORD enumerationPort, WORD sessionPort);
 void DirectPlaySetEnumerationHost(const char* host);
 // How long a host keeps a connection that has not asked to join, and then one that has joined but
-// has not created a player (default 5000 ms each).
+// has not created a player (default 5000 ms each). The second is counted from the join: a player
+// destroyed later does not give the connection the time again.
 void DirectPlaySetJoinTimeout(DWORD milliseconds);
 // The local IPv4 address a host listens and answers enumeration on, in dotted form; the default
 // "0.0.0.0" is every interface. DPERR_INVALIDPARAMS, keeping the old one, for anything else.
 HRESULT DirectPlaySetBindAddress(const char* address);
-// In a session created with DPSESSION_KEEPALIVE both sides say they are alive after this long
-// without sending (default 1000 ms), and drop a link they have heard nothing on for the second
-// time (default 4000 ms): the host's players then see the guest's player destroyed, the guest
-// loses the session.
+// Both sides of a session say they are alive after this long without sending (default 1000 ms).
+// A guest drops a host it has heard no whole frame from for the second time (default 4000 ms),
+// whatever flags the host sent, and loses the session; a host does so with a silent guest in a
+// session created with DPSESSION_KEEPALIVE, and its players then see the guest's player destroyed.
 void DirectPlaySetKeepAlive(DWORD intervalMs, DWORD deadAfterMs);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace dplay {
@@ -17,23 +18,35 @@ namespace {
 // A guest waits this long for the host's answers.
 constexpr DWORD kHandshakeMs = 5000;
 // A host keeps at most this many connections, joined or not; a newcomer beyond it pushes out the
-// oldest that has not joined yet, or is turned away.
+// oldest that has not joined yet and has had its grace, or is turned away.
 constexpr size_t kMaxConnections = 8;
+// A connection that has not joined is not pushed out before this, so that a guest across a real
+// network can join during a flood of connections.
+constexpr DWORD kEvictionGraceMs = 1000;
+// Connections from one address that have not joined: its newest pushes out its oldest.
+constexpr size_t kUnjoinedPerAddress = 3;
+// A joined connection that ends without ever having had a player, after holding its place for at
+// least half the join time, is a strike against its address; an address with this many running
+// (no player created in between) is turned away for a while, and again at each strike after.
+constexpr int kPlayerlessJoins = 3;
+constexpr DWORD kHoldBackMs = 30000;
+constexpr size_t kMaxStruckAddresses = 256;
 // After a failed accept (out of descriptors, say) the host waits this long before the next.
 constexpr DWORD kAcceptPauseMs = 250;
 // A peer this far behind in reading what is sent to it is dropped.
 constexpr size_t kMaxOutput = 1u << 20;
-// Messages waiting for the local players; a peer whose data would pass either is dropped.
-constexpr size_t kMaxQueuedMessages = 4096;
-constexpr size_t kMaxQueuedBytes = 8u << 20;
+// Messages waiting for the local players that one peer caused, its system messages included; a
+// peer that would pass either is dropped. With at most kMaxConnections peers the queue is bounded.
+constexpr size_t kMaxQueuedMessages = 1024;
+constexpr size_t kMaxQueuedBytes = 2u << 20;
+// Players a session holds at the most, whatever its host says.
+constexpr DWORD kMaxSessionPlayers = 0xFFFF;
 // An evicted peer gets this long to take its last frames.
 constexpr DWORD kClosingMs = 1000;
 // What Close waits for the last frames to go out.
 constexpr DWORD kCloseFlushMs = 500;
-// Enumeration replies: per asking address and in all, each per second.
-constexpr int kRepliesPerSender = 5;
-constexpr int kRepliesInAll = 100;
-constexpr size_t kMaxSenders = 256;
+// A guest asks this many times within its wait, in case a busy host missed a request.
+constexpr int kEnumRequests = 3;
 // Sessions remembered from one enumeration: in all and per answering address.
 constexpr size_t kSessionsPerSource = 4;
 // The network thread's longest sleep: the resolution of every time-out here.
@@ -157,18 +170,33 @@ HRESULT DirectPlaySession::EnumSessions(LPDPSESSIONDESC2 filter, DWORD timeOut, 
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
     EnumRequest request{filter->guidApplication, uint32_t(std::random_device{}())};
     std::vector<uint8_t> requestBytes = EncodeEnumRequest(request);
-    sendto(fd, requestBytes.data(), requestBytes.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
 
     // Forged replies can come in any number: only so many are kept, and only a few from any one
     // address, so that a flood from one machine cannot push a genuine host out of the list.
     std::vector<KnownSession> found;
     std::map<uint32_t, size_t> perSource;
-    DWORD deadline = GetTickCount() + (timeOut ? timeOut : 1000);
+    const DWORD wait = timeOut ? timeOut : 1000;
+    const DWORD start = GetTickCount();
+    const DWORD deadline = start + wait;
+    int asked = 0;
     for (;;) {
-        int left = int(deadline - GetTickCount());
+        DWORD now = GetTickCount();
+        int left = int(deadline - now);
         if (left <= 0) break;
+        // The same request again, spread over the wait: a host that had no reply to spare for one
+        // may have for the next. Replies to each are the same sessions, listed once.
+        DWORD nextAsk = start + DWORD(uint64_t(wait) * DWORD(asked) / kEnumRequests);
+        if (asked < kEnumRequests && Expired(now, nextAsk)) {
+            sendto(fd, requestBytes.data(), requestBytes.size(), 0, reinterpret_cast<sockaddr*>(&target),
+                   sizeof target);
+            ++asked;
+            continue;
+        }
+        if (asked < kEnumRequests) left = std::min(left, int(nextAsk - now));
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, left) <= 0) break;
+        int ready = poll(&p, 1, left);
+        if (ready < 0) break;
+        if (ready == 0) continue;
         uint8_t reply[512];
         sockaddr_in source{};
         socklen_t sourceSize = sizeof source;
@@ -247,7 +275,7 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
     if (flags & DPOPEN_CREATE) {
         m_Desc = *session;
         m_Desc.guidInstance = NewGuid();
-        m_Desc.dwMaxPlayers = session->dwMaxPlayers ? session->dwMaxPlayers : 0xFFFFu;
+        m_Desc.dwMaxPlayers = session->dwMaxPlayers ? session->dwMaxPlayers : kMaxSessionPlayers;
         m_SessionName = session->lpszSessionNameA ? session->lpszSessionNameA : "";
         if (m_SessionName.size() > kMaxSessionName) m_SessionName.resize(kMaxSessionName);
         m_Desc.lpszSessionNameA = nullptr;
@@ -274,7 +302,13 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
         KnownSession target = known->second;
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return fail(DPERR_GENERIC);
-        m_Connections.push_back(Connection{fd, {}, {}, true, false, false, 0, now, now});
+        Connection host;
+        host.fd = fd;
+        host.serial = m_NextSerial++;
+        host.peer = target.address.sin_addr.s_addr;
+        host.joined = true;
+        host.accepted = host.lastHeard = host.lastSent = now;
+        m_Connections.push_back(std::move(host));
         if (connect(fd, reinterpret_cast<sockaddr*>(&target.address), sizeof target.address) != 0)
             return fail(DPERR_NOCONNECTION);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -299,7 +333,9 @@ HRESULT DirectPlaySession::Open(LPDPSESSIONDESC2 session, DWORD flags) {
     } else {
         return fail(DPERR_INVALIDPARAMS);
     }
-    m_KeepAlive = (m_Desc.dwFlags & DPSESSION_KEEPALIVE) != 0;
+    // A host drops silent guests only in a keep-alive session; a guest always watches its host,
+    // whatever flags the host sent, and so every host says it is alive.
+    m_KeepAlive = m_Role == Role::Guest || (m_Desc.dwFlags & DPSESSION_KEEPALIVE) != 0;
     m_SessionLost = false;
     m_Stop = false;
     m_Thread = std::thread(&DirectPlaySession::ThreadMain, this);
@@ -318,8 +354,9 @@ HRESULT DirectPlaySession::Close() {
     FlushBeforeClose(kCloseFlushMs);
     CloseSockets();
     m_Players.clear();
+    m_LocalPlayers.clear();
     m_Queue.clear();
-    m_QueuedBytes = 0;
+    m_QueuedFor.clear();
     m_Pending.clear();
     m_Role = Role::None;
     m_Answer.notify_all();
@@ -355,8 +392,8 @@ HRESULT DirectPlaySession::CreatePlayer(LPDPID id, LPDPNAME name, HANDLE event, 
     if (m_Role == Role::Host) {
         if (SlotsInUse(-1) >= m_Desc.dwMaxPlayers) return DPERR_CANTCREATEPLAYER;
         DPID newId = NewPlayerId();
-        QueueCreated(newId, p);
-        m_Players[newId] = p;
+        QueueCreated(newId, p, nullptr);
+        AddPlayer(newId, p);
         BroadcastFrame(FRAME_CREATE_PLAYER, EncodePlayer({0, newId, p.names}), -1);
         *id = newId;
         return DP_OK;
@@ -429,7 +466,7 @@ HRESULT DirectPlaySession::Send(DPID from, DPID to, DWORD, LPVOID data, DWORD si
     }
     const uint8_t* p = static_cast<const uint8_t*>(data);
     // Never waits on a peer: what the socket does not take now waits in the peer's queue.
-    return Deliver(from, to, std::vector<uint8_t>(p, p + size), -1) ? DP_OK : DPERR_OUTOFMEMORY;
+    return Deliver(from, to, std::vector<uint8_t>(p, p + size), nullptr) ? DP_OK : DPERR_OUTOFMEMORY;
 }
 
 HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, LPDWORD size) {
@@ -452,7 +489,7 @@ HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, L
     *size = DWORD(q.bytes.size());
     *from = q.from;
     *to = q.to;
-    m_QueuedBytes -= q.bytes.size();
+    Dequeued(q);
     m_Queue.pop_front();
     return DP_OK;
 }
@@ -460,8 +497,8 @@ HRESULT DirectPlaySession::Receive(LPDPID from, LPDPID to, DWORD, LPVOID data, L
 HRESULT DirectPlaySession::GetMessageCount(DPID id, LPDWORD count) {
     if (!count) return DPERR_INVALIDPARAMS;
     std::lock_guard<std::mutex> lock(m_Lock);
-    *count = DWORD(std::count_if(m_Queue.begin(), m_Queue.end(),
-                                 [&](const Queued& q) { return id == 0 || q.to == id; }));
+    auto mine = m_QueuedFor.find(id);
+    *count = DWORD(id == 0 ? m_Queue.size() : mine == m_QueuedFor.end() ? 0 : mine->second);
     // A player removed by the host still has the messages that told it so.
     if (id != 0 && !IsLocal(id) && *count == 0) return DPERR_INVALIDPLAYER;
     return DP_OK;
@@ -484,6 +521,9 @@ DirectPlaySession::Connection* DirectPlaySession::Find(int fd) {
     return c == m_Connections.end() ? nullptr : &*c;
 }
 
+// The players a guest takes its host's word for, its own among them.
+size_t DirectPlaySession::GuestPlayerLimit() const { return std::min(m_Desc.dwMaxPlayers, kMaxSessionPlayers); }
+
 bool DirectPlaySession::HasPlayer(int fd) const {
     return std::any_of(m_Players.begin(), m_Players.end(), [&](const auto& p) { return p.second.fd == fd; });
 }
@@ -497,19 +537,75 @@ size_t DirectPlaySession::SlotsInUse(int exceptFd) const {
     return n;
 }
 
-bool DirectPlaySession::QueueFor(DPID to, Queued q, bool mayRefuse) {
-    if (mayRefuse && (m_Queue.size() >= kMaxQueuedMessages || m_QueuedBytes + q.bytes.size() > kMaxQueuedBytes))
+void DirectPlaySession::AddPlayer(DPID id, const Player& p) {
+    m_Players[id] = p;
+    if (p.fd < 0) m_LocalPlayers.insert(id);
+}
+
+std::vector<DPID> DirectPlaySession::LocalsBut(DPID except) const {
+    std::vector<DPID> locals;
+    for (DPID local : m_LocalPlayers)
+        if (local != except) locals.push_back(local);
+    return locals;
+}
+
+bool DirectPlaySession::QueueFor(const std::vector<DPID>& to, Queued q, Connection* cause, bool mayRefuse) {
+    size_t n = to.size();
+    if (cause && mayRefuse &&
+        (cause->charge.messages + n > kMaxQueuedMessages || cause->charge.bytes + n * q.bytes.size() > kMaxQueuedBytes)) {
+        cause->flooded = true;
         return false;
-    q.to = to;
-    HANDLE event = m_Players[to].event;
-    m_QueuedBytes += q.bytes.size();
-    m_Queue.push_back(std::move(q));
-    if (event) SetEvent(event);
+    }
+    q.source = cause ? cause->serial : 0;
+    for (DPID local : to) {
+        if (cause) {
+            ++cause->charge.messages;
+            cause->charge.bytes += q.bytes.size();
+        }
+        q.to = local;
+        ++m_QueuedFor[local];
+        m_Queue.push_back(q);
+        if (HANDLE event = m_Players[local].event) SetEvent(event);
+    }
     return true;
 }
 
-void DirectPlaySession::QueueCreated(DPID id, const Player& p) {
+// The peer that caused it stops paying for a message once it is read.
+void DirectPlaySession::Dequeued(const Queued& q) {
+    auto mine = m_QueuedFor.find(q.to);
+    if (mine != m_QueuedFor.end() && --mine->second == 0) m_QueuedFor.erase(mine);
+    if (!q.source) return;
+    for (Connection& c : m_Connections)
+        if (c.serial == q.source) {
+            --c.charge.messages;
+            c.charge.bytes -= q.bytes.size();
+        }
+}
+
+// What a peer dropped for flooding left unread goes with it: its messages, and a player of it
+// that came and went unseen. A departure whose arrival was read stays, so the game's view holds.
+// The first message stays whatever it is: a reader may have asked its size and be back for it.
+void DirectPlaySession::PurgeFlood(uint64_t serial) {
+    if (m_Queue.empty()) return;
+    const auto behindFirst = std::next(m_Queue.begin());
+    std::set<DPID> arrivals;
+    for (auto q = behindFirst; q != m_Queue.end(); ++q)
+        if (q->source == serial && q->system == DPSYS_CREATEPLAYERORGROUP) arrivals.insert(q->about);
+    auto unseen = [&](const Queued& q) {
+        return q.source == serial && (q.system != DPSYS_DESTROYPLAYERORGROUP || arrivals.count(q.about));
+    };
+    for (auto q = behindFirst; q != m_Queue.end(); ++q)
+        if (unseen(*q)) {
+            auto mine = m_QueuedFor.find(q->to);
+            if (mine != m_QueuedFor.end() && --mine->second == 0) m_QueuedFor.erase(mine);
+        }
+    m_Queue.erase(std::remove_if(behindFirst, m_Queue.end(), unseen), m_Queue.end());
+}
+
+bool DirectPlaySession::QueueCreated(DPID id, const Player& p, Connection* cause) {
     Queued q;
+    q.system = DPSYS_CREATEPLAYERORGROUP;
+    q.about = id;
     DPMSG_CREATEPLAYERORGROUP m{};
     m.dwType = DPSYS_CREATEPLAYERORGROUP;
     m.dwPlayerType = DPPLAYERTYPE_PLAYER;
@@ -526,12 +622,13 @@ void DirectPlaySession::QueueCreated(DPID id, const Player& p) {
         q.bytes.insert(q.bytes.end(), p.names.longName.begin(), p.names.longName.end());
         q.bytes.push_back(0);
     }
-    for (auto& [local, player] : m_Players)
-        if (player.fd < 0 && local != id) QueueFor(local, q, false);
+    return QueueFor(LocalsBut(id), std::move(q), cause, true);
 }
 
-void DirectPlaySession::QueueSystem(DWORD type, DPID about) {
+bool DirectPlaySession::QueueSystem(DWORD type, DPID about, Connection* cause, bool mayRefuse) {
     Queued q;
+    q.system = type;
+    q.about = about;
     if (type == DPSYS_SESSIONLOST) {
         DPMSG_SESSIONLOST m{type};
         q.bytes.assign(reinterpret_cast<uint8_t*>(&m), reinterpret_cast<uint8_t*>(&m) + sizeof m);
@@ -539,54 +636,54 @@ void DirectPlaySession::QueueSystem(DWORD type, DPID about) {
         DPMSG_DESTROYPLAYERORGROUP m{type, DPPLAYERTYPE_PLAYER, about};
         q.bytes.assign(reinterpret_cast<uint8_t*>(&m), reinterpret_cast<uint8_t*>(&m) + sizeof m);
     }
-    for (auto& [local, player] : m_Players)
-        if (player.fd < 0 && local != about) QueueFor(local, q, false);
+    return QueueFor(LocalsBut(about), std::move(q), cause, mayRefuse);
 }
 
 // A guest's session ends once: the host went, stopped answering, or sent this guest away.
 void DirectPlaySession::QueueSessionLost() {
     if (m_SessionLost) return;
     m_SessionLost = true;
-    QueueSystem(DPSYS_SESSIONLOST, 0);
+    QueueSystem(DPSYS_SESSIONLOST, 0, nullptr, false);
     m_Answer.notify_all();
 }
 
-// False when the local players' queue is full: the peer it came from is flooding.
-bool DirectPlaySession::Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd) {
+// False when the message would pass its source's charge: that peer is flooding.
+bool DirectPlaySession::Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, Connection* source) {
     Queued q;
     q.from = from;
     q.bytes = payload;
     std::vector<uint8_t> frame = EncodeData({from, to, payload});
-    bool mayRefuse = sourceFd >= 0;
+    int sourceFd = source ? source->fd : -1;
     if (to == DPID_ALLPLAYERS) {
-        bool kept = true;
-        for (auto& [id, p] : m_Players)
-            if (p.fd < 0 && id != from) kept = QueueFor(id, q, mayRefuse) && kept;
+        if (!QueueFor(LocalsBut(from), std::move(q), source, true)) return false;
         // A guest sends everything to the host, which passes it on to the other guests' players.
         if (m_Role == Role::Host)
             BroadcastFrame(FRAME_DATA, frame, sourceFd, true);
-        else if (sourceFd < 0 && !m_Connections.empty())
+        else if (!source && !m_Connections.empty())
             SendFrame(m_Connections[0], FRAME_DATA, frame);
-        return kept;
+        return true;
     }
     auto it = m_Players.find(to);
     if (it == m_Players.end()) return true;
-    if (it->second.fd < 0) return QueueFor(to, q, mayRefuse);
+    if (it->second.fd < 0) return QueueFor({to}, std::move(q), source, true);
     if (it->second.fd != sourceFd) SendFrame(it->second.fd, FRAME_DATA, frame);
     return true;
 }
 
-void DirectPlaySession::RemovePlayer(DPID id, bool tellOthers) {
+// A peer's departure is charged to it when it asked for it; one the host decides is not refused.
+bool DirectPlaySession::RemovePlayer(DPID id, bool tellOthers, Connection* cause, bool mayRefuse) {
     auto it = m_Players.find(id);
-    if (it == m_Players.end()) return;
+    if (it == m_Players.end()) return true;
+    if (!QueueSystem(DPSYS_DESTROYPLAYERORGROUP, id, cause, mayRefuse)) return false;
     int ownerFd = it->second.fd;
     m_Players.erase(it);
-    QueueSystem(DPSYS_DESTROYPLAYERORGROUP, id);
-    if (!tellOthers) return;
+    m_LocalPlayers.erase(id);
+    if (!tellOthers) return true;
     if (m_Role == Role::Host)
         BroadcastFrame(FRAME_DESTROY_PLAYER, EncodeId(id), -1);  // the owner too: it was evicted
     else if (ownerFd < 0 && !m_Connections.empty())
         SendFrame(m_Connections[0], FRAME_DESTROY_PLAYER, EncodeId(id));
+    return true;
 }
 
 // The machine behind fd learns that its players are gone, then the host hangs up on it; nothing
@@ -720,8 +817,8 @@ void DirectPlaySession::Housekeeping(DWORD now) {
         }
         // The host gives a newcomer so long to join and then to create its player.
         if (m_Role == Role::Host && (!c.joined || !HasPlayer(c.fd)) && Expired(now, c.deadline)) c.dead = true;
-        if (!c.joined || !m_KeepAlive) continue;
-        if (now - c.lastHeard >= settings.deadAfterMs) c.dead = true;
+        if (!c.joined) continue;
+        if (m_KeepAlive && now - c.lastHeard >= settings.deadAfterMs) c.dead = true;
         else if (now - c.lastSent >= settings.keepAliveMs) SendFrame(c, FRAME_KEEPALIVE, {});
     }
     std::vector<int> dead;
@@ -731,7 +828,9 @@ void DirectPlaySession::Housekeeping(DWORD now) {
 }
 
 void DirectPlaySession::AcceptConnection() {
-    int fd = accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    sockaddr_in from{};
+    socklen_t fromSize = sizeof from;
+    int fd = accept4(m_ListenFd, reinterpret_cast<sockaddr*>(&from), &fromSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
     DWORD now = GetTickCount();
     if (fd < 0) {
         // Out of descriptors, say: the pending connection stays pending, and polling for it at
@@ -742,38 +841,76 @@ void DirectPlaySession::AcceptConnection() {
         }
         return;
     }
-    if (m_Connections.size() >= kMaxConnections) {
-        auto waiting = std::find_if(m_Connections.begin(), m_Connections.end(),
-                                    [](const Connection& c) { return !c.joined; });
-        if (waiting == m_Connections.end()) {
-            close(fd);
-            return;
-        }
-        DropConnection(waiting->fd);
+    uint32_t peer = from.sin_addr.s_addr;
+    if (HeldBack(peer, now) || !MakeRoomFor(peer, now)) {
+        close(fd);
+        return;
     }
     Connection c;
     c.fd = fd;
+    c.serial = m_NextSerial++;
+    c.peer = peer;
+    c.accepted = now;
     c.deadline = now + CurrentSettings().joinTimeoutMs;
     c.lastHeard = c.lastSent = now;
     m_Connections.push_back(std::move(c));
 }
 
-bool DirectPlaySession::MayReply(uint32_t sender, DWORD now) {
-    auto spend = [&](ReplyWindow& w, int limit) {
-        if (now - w.start >= 1000) w = {now, 0};
-        return w.count < limit;
+// A newcomer from an address with its share of connections that have not joined pushes out the
+// oldest of them (TCP sources cannot be forged). One beyond the cap pushes out the oldest that has
+// not joined and has had its grace, else the oldest of the address that holds the most of them, if
+// that is more than one: a lone connection, a guest about to join, keeps its grace. False when
+// there is no room.
+bool DirectPlaySession::MakeRoomFor(uint32_t peer, DWORD now) {
+    auto waiting = [](const Connection& c) { return !c.joined && !c.closing && !c.dead; };
+    auto waitingFrom = [&](uint32_t address) {
+        return size_t(std::count_if(m_Connections.begin(), m_Connections.end(),
+                                    [&](const Connection& c) { return waiting(c) && c.peer == address; }));
     };
-    if (!spend(m_AllReplies, kRepliesInAll)) return false;
-    if (!m_RepliesBySender.count(sender) && m_RepliesBySender.size() >= kMaxSenders) {
-        for (auto it = m_RepliesBySender.begin(); it != m_RepliesBySender.end();)
-            it = now - it->second.start >= 1000 ? m_RepliesBySender.erase(it) : std::next(it);
-        if (m_RepliesBySender.size() >= kMaxSenders) return false;
+    auto oldest = [&](const std::function<bool(const Connection&)>& which) {
+        auto c = std::find_if(m_Connections.begin(), m_Connections.end(),
+                              [&](const Connection& k) { return waiting(k) && which(k); });
+        return c == m_Connections.end() ? -1 : c->fd;
+    };
+    if (waitingFrom(peer) >= kUnjoinedPerAddress) DropConnection(oldest([&](const Connection& c) { return c.peer == peer; }));
+    if (m_Connections.size() < kMaxConnections) return true;
+    int victim = oldest([&](const Connection& c) { return now - c.accepted >= kEvictionGraceMs; });
+    if (victim < 0) {
+        size_t most = 0;
+        uint32_t busiest = 0;
+        for (const Connection& c : m_Connections)
+            if (waiting(c) && waitingFrom(c.peer) > most) {
+                most = waitingFrom(c.peer);
+                busiest = c.peer;
+            }
+        if (most > 1) victim = oldest([&](const Connection& c) { return c.peer == busiest; });
     }
-    ReplyWindow& mine = m_RepliesBySender[sender];
-    if (!spend(mine, kRepliesPerSender)) return false;
-    ++mine.count;
-    ++m_AllReplies.count;
+    if (victim < 0) return false;
+    DropConnection(victim);
     return true;
+}
+
+bool DirectPlaySession::HeldBack(uint32_t peer, DWORD now) {
+    auto it = m_Strikes.find(peer);
+    if (it == m_Strikes.end() || !it->second.held) return false;
+    if (!Expired(now, it->second.heldUntil)) return true;
+    // Ended here, so the end is never compared with a tick count half a wrap later; the strikes
+    // stay until the address creates a player.
+    it->second.held = false;
+    return false;
+}
+
+// A join that ended without a player; too many running and the address is turned away a while.
+void DirectPlaySession::Strike(uint32_t peer, DWORD now) {
+    if (!m_Strikes.count(peer) && m_Strikes.size() >= kMaxStruckAddresses) {
+        for (auto it = m_Strikes.begin(); it != m_Strikes.end();)
+            it = !it->second.held || Expired(now, it->second.heldUntil) ? m_Strikes.erase(it) : std::next(it);
+        if (m_Strikes.size() >= kMaxStruckAddresses) return;
+    }
+    Strikes& s = m_Strikes[peer];
+    if (++s.count < kPlayerlessJoins) return;
+    s.held = true;
+    s.heldUntil = now + kHoldBackMs;
 }
 
 void DirectPlaySession::AnswerEnumeration() {
@@ -786,7 +923,7 @@ void DirectPlaySession::AnswerEnumeration() {
         if (n < 0) return;
         EnumRequest q;
         if (!DecodeEnumRequest(request, size_t(n), &q) || q.application != m_Desc.guidApplication) continue;
-        if (!MayReply(source.sin_addr.s_addr, GetTickCount())) continue;
+        if (!m_Replies.Take(source.sin_addr.s_addr, GetTickCount())) continue;
         sockaddr_in local{};
         socklen_t localSize = sizeof local;
         getsockname(m_ListenFd, reinterpret_cast<sockaddr*>(&local), &localSize);
@@ -816,7 +953,6 @@ void DirectPlaySession::ReadConnection(Connection& c) {
         c.dead = true;
         return;
     }
-    c.lastHeard = GetTickCount();
     c.input.insert(c.input.end(), chunk, chunk + n);
     size_t used = 0;
     for (;;) {
@@ -831,6 +967,8 @@ void DirectPlaySession::ReadConnection(Connection& c) {
         const uint8_t* start = c.input.data() + used + kFrameHeader;
         std::vector<uint8_t> body(start, start + length);
         used += kFrameHeader + length;
+        // Alive is a whole frame: a peer that trickles bytes of one it never finishes is silent.
+        c.lastHeard = GetTickCount();
         // Handling never adds or removes connections: c stays where it is.
         if (!HandleFrame(c, type, body)) c.dead = true;
         if (c.dead || c.closing) return;
@@ -853,7 +991,8 @@ bool DirectPlaySession::HostJoin(Connection& c, uint8_t type, const std::vector<
         return true;
     }
     c.joined = true;
-    c.deadline = GetTickCount() + CurrentSettings().joinTimeoutMs;
+    c.joinedAt = GetTickCount();
+    c.deadline = c.joinedAt + CurrentSettings().joinTimeoutMs;
     SendFrame(c, FRAME_JOIN_OK,
               EncodeSession({m_Desc.guidInstance, m_Desc.guidApplication, m_Desc.dwFlags, m_Desc.dwMaxPlayers,
                              m_SessionName}));
@@ -872,9 +1011,11 @@ bool DirectPlaySession::HostCreatePlayer(Connection& c, const std::vector<uint8_
         return true;
     }
     DPID id = NewPlayerId();
+    if (!QueueCreated(id, p, &c)) return false;
     SendFrame(c, FRAME_PLAYER_ID, EncodePlayerId({f.request, id}));
-    QueueCreated(id, p);
-    m_Players[id] = p;
+    AddPlayer(id, p);
+    c.hadPlayer = true;
+    m_Strikes.erase(c.peer);
     BroadcastFrame(FRAME_CREATE_PLAYER, EncodePlayer({0, id, p.names}), c.fd);
     return true;
 }
@@ -889,17 +1030,16 @@ bool DirectPlaySession::HostFrame(Connection& c, uint8_t type, const std::vector
         if (!DecodeId(body, &id)) return false;
         auto it = m_Players.find(id);
         if (it == m_Players.end() || it->second.fd != c.fd) return false;
-        RemovePlayer(id, true);
-        // Without a player again, it has the join time to create another.
-        c.deadline = GetTickCount() + CurrentSettings().joinTimeoutMs;
-        return true;
+        if (!RemovePlayer(id, true, &c, true)) return false;
+        // Its join time does not start again: past it, a connection without a player goes.
+        return HasPlayer(c.fd) || !Expired(GetTickCount(), c.deadline);
     }
     case FRAME_DATA: {
         DataFrame f;
         if (!DecodeData(body, &f)) return false;
         auto it = m_Players.find(f.from);
         if (it == m_Players.end() || it->second.fd != c.fd) return false;
-        return Deliver(f.from, f.to, f.payload, c.fd);
+        return Deliver(f.from, f.to, f.payload, &c);
     }
     default:
         return false;
@@ -911,11 +1051,13 @@ bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vecto
     case FRAME_CREATE_PLAYER: {
         PlayerFrame f;
         if (!DecodePlayer(body, &f) || !ValidId(f.id) || m_Players.count(f.id)) return false;
+        // A host that announces more players than its session holds is not playing fair.
+        if (m_Players.size() >= GuestPlayerLimit()) return false;
         Player p;
         p.names = f.names;
         p.fd = c.fd;
-        QueueCreated(f.id, p);
-        m_Players[f.id] = p;
+        if (!QueueCreated(f.id, p, &c)) return false;
+        AddPlayer(f.id, p);
         return true;
     }
     case FRAME_PLAYER_ID: {
@@ -926,7 +1068,7 @@ bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vecto
         it->second.answered = true;
         it->second.id = f.id;
         // The player exists before any frame behind this one is read, so messages to it are kept.
-        if (f.id) m_Players[f.id] = it->second.player;
+        if (f.id) AddPlayer(f.id, it->second.player);
         m_Answer.notify_all();
         return true;
     }
@@ -935,8 +1077,7 @@ bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vecto
         if (!DecodeId(body, &id)) return false;
         // Our own player removed by the host: we were sent away, and the host hangs up next.
         if (IsLocal(id)) QueueSessionLost();
-        RemovePlayer(id, false);
-        return true;
+        return RemovePlayer(id, false, &c, true);
     }
     case FRAME_DATA: {
         DataFrame f;
@@ -944,7 +1085,7 @@ bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vecto
         auto it = m_Players.find(f.from);
         if (it == m_Players.end() || it->second.fd < 0) return false;
         if (f.to != DPID_ALLPLAYERS && !IsLocal(f.to)) return true;
-        return Deliver(f.from, f.to, f.payload, c.fd);
+        return Deliver(f.from, f.to, f.payload, &c);
     }
     default:
         return false;
@@ -952,19 +1093,26 @@ bool DirectPlaySession::GuestFrame(Connection& c, uint8_t type, const std::vecto
 }
 
 void DirectPlaySession::DropConnection(int fd) {
-    auto c = std::find_if(m_Connections.begin(), m_Connections.end(), [&](const Connection& k) { return k.fd == fd; });
-    if (c == m_Connections.end()) return;
-    close(fd);
-    m_Connections.erase(c);
+    Connection* c = Find(fd);
+    if (!c) return;
+    c->dead = true;
     std::vector<DPID> gone;
     for (auto& [id, p] : m_Players)
         if (p.fd == fd) gone.push_back(id);
     if (m_Role == Role::Guest) {
         for (DPID id : gone) m_Players.erase(id);
+        close(fd);
+        m_Connections.clear();
         QueueSessionLost();
         return;
     }
-    for (DPID id : gone) RemovePlayer(id, true);
+    // Its players' departures are its own, and go with the rest of a flood it left unread.
+    for (DPID id : gone) RemovePlayer(id, true, c, false);
+    if (c->flooded) PurgeFlood(c->serial);
+    DWORD now = GetTickCount();
+    if (c->joined && !c->hadPlayer && now - c->joinedAt >= CurrentSettings().joinTimeoutMs / 2) Strike(c->peer, now);
+    close(fd);
+    m_Connections.erase(m_Connections.begin() + (c - m_Connections.data()));
 }
 
 }  // namespace dplay

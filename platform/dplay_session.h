@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "platform/dplay.h"
 #include "platform/dplay_address.h"
+#include "platform/dplay_reply_budget.h"
 #include "platform/dplay_wire.h"
 
 namespace dplay {
@@ -51,20 +53,35 @@ private:
         int fd = -1;  // the connection it came on; -1 for a local player
         HANDLE event = nullptr;
     };
+    // What a peer's messages waiting for the local players hold; it pays for them until they are read.
+    struct Charge {
+        size_t messages = 0;
+        size_t bytes = 0;
+    };
     struct Connection {
         int fd = -1;
+        uint64_t serial = 0;  // never reused, unlike fd
+        uint32_t peer = 0;    // the IPv4 address it came from
+        DWORD accepted = 0;
+        DWORD joinedAt = 0;
         std::vector<uint8_t> input;
         std::vector<uint8_t> output;  // queued, not yet taken by the socket
         bool joined = false;
         bool closing = false;  // evicted: what is queued goes out, nothing more is read
         bool dead = false;     // dropped by the network thread at its next turn
         DWORD deadline = 0;    // to join, then to create a player; to finish closing
-        DWORD lastHeard = 0;
+        DWORD lastHeard = 0;  // the last complete frame
         DWORD lastSent = 0;
+        bool hadPlayer = false;
+        bool flooded = false;  // dropped for passing its charge
+        Charge charge;
     };
     struct Queued {
         DPID from = 0;
         DPID to = 0;
+        uint64_t source = 0;  // the connection charged for it; 0 for none
+        DWORD system = 0;     // its dwType for a system message
+        DPID about = 0;       // the player a system message is about
         std::vector<uint8_t> bytes;
         // For a create-player message: where the names start in bytes (-1: a null name).
         long shortName = -1;
@@ -80,9 +97,11 @@ private:
         DPID id = 0;
         bool answered = false;
     };
-    struct ReplyWindow {
-        DWORD start = 0;
+    // Addresses whose joins keep ending without a player.
+    struct Strikes {
         int count = 0;
+        DWORD heldUntil = 0;
+        bool held = false;
     };
 
     // Everything below runs with m_Lock held.
@@ -96,8 +115,10 @@ private:
     bool HostJoin(Connection& c, uint8_t type, const std::vector<uint8_t>& body);
     bool HostCreatePlayer(Connection& c, const std::vector<uint8_t>& body);
     void AnswerEnumeration();
-    bool MayReply(uint32_t sender, DWORD now);
     void AcceptConnection();
+    bool MakeRoomFor(uint32_t peer, DWORD now);
+    bool HeldBack(uint32_t peer, DWORD now);
+    void Strike(uint32_t peer, DWORD now);
     void DropConnection(int fd);
     void Evict(int fd);
     Connection* Find(int fd);
@@ -110,12 +131,19 @@ private:
     void Flush(Connection& c);
     void FlushBeforeClose(DWORD waitMs);
     void Wake();
-    void QueueCreated(DPID id, const Player& p);
-    void QueueSystem(DWORD type, DPID about);
+    // A message for these local players, charged to the connection that caused it; false, queuing
+    // nothing and marking the connection flooded, when that would pass its charge and may be refused.
+    bool QueueFor(const std::vector<DPID>& to, Queued q, Connection* cause, bool mayRefuse);
+    std::vector<DPID> LocalsBut(DPID except) const;
+    bool QueueCreated(DPID id, const Player& p, Connection* cause);
+    bool QueueSystem(DWORD type, DPID about, Connection* cause, bool mayRefuse);
     void QueueSessionLost();
-    bool QueueFor(DPID to, Queued q, bool mayRefuse);
-    bool Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, int sourceFd);
-    void RemovePlayer(DPID id, bool tellOthers);
+    void Dequeued(const Queued& q);
+    void PurgeFlood(uint64_t serial);
+    bool Deliver(DPID from, DPID to, const std::vector<uint8_t>& payload, Connection* source);
+    bool RemovePlayer(DPID id, bool tellOthers, Connection* cause = nullptr, bool mayRefuse = false);
+    void AddPlayer(DPID id, const Player& p);
+    size_t GuestPlayerLimit() const;
     DPID NewPlayerId();
     bool IsLocal(DPID id) const;
     void CloseSockets();
@@ -131,8 +159,9 @@ private:
     bool m_KeepAlive = false;
     bool m_SessionLost = false;
     std::map<DPID, Player> m_Players;
+    std::set<DPID> m_LocalPlayers;
     std::deque<Queued> m_Queue;
-    size_t m_QueuedBytes = 0;
+    std::map<DPID, size_t> m_QueuedFor;  // how many of m_Queue are for each local player
     std::map<std::string, KnownSession> m_Known;  // by the instance GUID's bytes
     std::map<DWORD, PendingPlayer> m_Pending;     // guest: CreatePlayer requests by number
     DWORD m_NextRequest = 1;
@@ -145,8 +174,9 @@ private:
     std::thread m_Thread;
     bool m_AcceptPaused = false;  // after a failed accept, until m_AcceptPausedUntil
     DWORD m_AcceptPausedUntil = 0;
-    ReplyWindow m_AllReplies;
-    std::map<uint32_t, ReplyWindow> m_RepliesBySender;  // by IPv4 address
+    uint64_t m_NextSerial = 1;
+    ReplyBudget m_Replies;
+    std::map<uint32_t, Strikes> m_Strikes;  // by IPv4 address
 };
 
 }  // namespace dplay

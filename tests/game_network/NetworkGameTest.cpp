@@ -201,4 +201,29 @@ TEST_F(NetworkGameTest, TheHostLearnsItsGuestFromTheCreatePlayerMessage) {
     EXPECT_EQ(game.m_NetEvents.Size(), 0u);
 }
 
+// The block the session hands over has its names behind it; one built elsewhere may point anywhere.
+TEST_F(NetworkGameTest, TheCreatePlayerBlocksShortNameIsTakenWhereverItPoints) {
+    const std::string elsewhere = "Bert";
+    struct Case {
+        const char* what;
+        bool nameBehind;
+    } cases[] = {{"the name behind the block", true}, {"the name in a string of its own", false}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(game.HostSession("Harbour", "Ann"), S_OK) << c.what;
+        DPMSG_CREATEPLAYERORGROUP m{};
+        m.dwType = DPSYS_CREATEPLAYERORGROUP;
+        m.dpId = 0x1234;  // no id the host gives its own players
+        std::vector<uint8_t> block(sizeof m);
+        if (c.nameBehind) block.insert(block.end(), elsewhere.c_str(), elsewhere.c_str() + elsewhere.size() + 1);
+        m.dpnName.lpszShortNameA = c.nameBehind ? reinterpret_cast<char*>(block.data() + sizeof m)
+                                                : const_cast<char*>(elsewhere.c_str());
+        std::memcpy(block.data(), &m, sizeof m);
+        EXPECT_EQ(game.QueueNetEvent9(block.data(), uint32_t(block.size())), 0) << c.what;
+        EXPECT_EQ(game.ReadNetEvents(), (std::vector<int>{8})) << c.what;
+        EXPECT_EQ(game.GetRemotePlayerName(), "Bert") << c.what;
+        game.CloseHostedSession();
+        game.SetRemotePlayerName("");
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Lum/dialogs/dialognetworkgametype.h"
 #include "Lum/dialogs/dialogwaitplayer.h"
 #include "Lum/dialogs/dialogwaitserver.h"
+#include "net/NetMessages.h"
 
 namespace {
 
@@ -191,6 +192,49 @@ TEST_F(NetworkScreens, TheGuestsWaitShowsTheHostsName) {
     SaveScreenshot("network_wait_server");
     EXPECT_GT(title.first, 20);
     EXPECT_GE(title.second, 4.5);
+}
+
+// The host's acceptance moves its guest on only from the guest's wait screen, once a join: coming
+// later, or again, it would throw away the nation or the fleet chosen since.
+TEST_F(NetworkScreens, TheHostsAcceptanceMovesTheGuestOnOnlyFromItsWaitOnceAJoin) {
+    NetworkSession host;
+    ASSERT_EQ(host.Initialize(), S_OK);
+    ASSERT_EQ(host.CreateSession("Harbour", "Anna"), S_OK);
+    ASSERT_TRUE(ListUntil(1));
+    auto join = [&] { ASSERT_EQ(game.JoinSelectedSession(0), S_OK); };
+    // The host accepts, and the guest's main thread reads it.
+    auto accept = [&] {
+        const DPID guestId = game.GetNetworkSession()->GetClientWrapper().GetOwnPlayerId();
+        ASSERT_EQ(host.GetServerWrapper().Send(kMsgAcceptedByServer, guestId, nullptr, 0), S_OK);
+        ASSERT_TRUE(nettest::WaitUntil([&] {
+            const std::vector<int> taken = game.ReadNetEvents();
+            return std::find(taken.begin(), taken.end(), 10) != taken.end();
+        }));
+        Settle();
+    };
+    struct Step {
+        const char* what;
+        bool joinAgain;
+        int on;
+        int then;
+    } steps[] = {
+        {"on the fleet placement", false, DLG_SELECTSHIPS, DLG_SELECTSHIPS},
+        {"on the guest's wait", false, DLG_WAITSERVER, DLG_SELECTFLAG},
+        {"on the guest's wait again, the same join", false, DLG_WAITSERVER, DLG_WAITSERVER},
+        {"on the guest's wait after joining again", true, DLG_WAITSERVER, DLG_SELECTFLAG},
+    };
+    join();
+    for (const Step& s : steps) {
+        if (s.joinAgain) {
+            game.LeaveSession(true);
+            ASSERT_TRUE(ListUntil(1)) << s.what;
+            join();
+        }
+        Open(s.on);
+        accept();
+        EXPECT_EQ(CurrentId(), s.then) << s.what;
+    }
+    game.LeaveSession(true);
 }
 
 }  // namespace

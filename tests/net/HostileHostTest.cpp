@@ -57,11 +57,11 @@ std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& body) {
     return Frame(type, body, uint32_t(body.size()));
 }
 
-std::vector<uint8_t> JoinOk(const GUID& instance) {
+std::vector<uint8_t> JoinOk(const GUID& instance, DWORD flags = 0) {
     WireWriter w;
     w.Guid(instance);
     w.Guid(ApplicationGuid);
-    w.U32(0);
+    w.U32(flags);
     w.U32(2);
     w.Name("Fake");
     return std::move(w.Data());
@@ -283,6 +283,167 @@ TEST_F(HostileHostTest, AMessageForgedAsTheSystemEndsTheSession) {
     EXPECT_EQ(e.type, MessageNameHash(kMsgSessionLost));
     EXPECT_FALSE(queue.Pop(&e));  // the forged message was never handed on
     guest.GetClientWrapper().Close(false);
+}
+
+// The host's side of a join up to the guest's request for its player: the request number, or 0
+// when the guest did not ask as it should.
+DWORD AnswerJoin(int fd, DWORD flags) {
+    std::vector<uint8_t> body;
+    if (nettest::ReadFrame(fd, &body) != dplay::FRAME_JOIN) return 0;
+    nettest::SendRaw(fd, Frame(dplay::FRAME_JOIN_OK, JoinOk(kInstance, flags)));
+    if (nettest::ReadFrameOf(fd, dplay::FRAME_CREATE_PLAYER, &body) != dplay::FRAME_CREATE_PLAYER) return 0;
+    dplay::PlayerFrame request;
+    return dplay::DecodePlayer(body, &request) ? request.request : 0;
+}
+
+const DPID kHostId = 0x100;
+const DPID kGuestId = 0x200;
+
+std::vector<uint8_t> Announce(DPID id) {
+    dplay::PlayerFrame f;
+    f.id = id;
+    f.names.shortName = "Anna";
+    return Frame(dplay::FRAME_CREATE_PLAYER, dplay::EncodePlayer(f));
+}
+
+std::vector<uint8_t> PlayerId(DWORD request, DPID id) {
+    return Frame(dplay::FRAME_PLAYER_ID, dplay::EncodePlayerId({request, id}));
+}
+
+// A guest whose receive thread posts every message of the game into its own queue.
+class GuestOfHostileHosts : public HostileHostTest {
+protected:
+    void SetUp() override {
+        HostileHostTest::SetUp();
+        guest.GetClientWrapper().SetEventQueue(&queue);
+        for (const char* name : kNetMessageNames) ASSERT_EQ(guest.GetClientWrapper().RegisterMessage(name), S_OK);
+    }
+    void TearDown() override {
+        guest.GetClientWrapper().Close(false);
+        DirectPlaySetKeepAlive(1000, 4000);
+    }
+    // Events taken from the queue until one of this name comes (true) or the wait is up; how many
+    // of the counted name came before it.
+    bool TakeUntil(const char* until, const char* counted = nullptr, size_t* count = nullptr) {
+        return nettest::WaitUntil([&] {
+            NetEvent e;
+            while (queue.Pop(&e)) {
+                if (e.type == MessageNameHash(until)) return true;
+                if (counted && e.type == MessageNameHash(counted)) ++*count;
+            }
+            return false;
+        });
+    }
+    // The fake host plays its part on its own thread while the guest joins; then the guest's side
+    // is checked while the host goes on, and the host's part ends.
+    void JoinWhileHostDoes(const std::function<void(int fd)>& host, const std::function<void(HRESULT)>& check) {
+        fake->AnswerWith({fake->Good()});
+        guest.FreeSessionList();
+        ASSERT_TRUE(nettest::RefreshUntilListed(guest));
+        fake->Finish();
+        // What the last session left, its loss among it, is not this join's.
+        NetEvent old;
+        while (queue.Pop(&old)) {
+        }
+        std::thread side([&] {
+            int fd = fake->Accept();
+            if (fd < 0) return;
+            host(fd);
+            close(fd);
+        });
+        check(guest.JoinSession(kInstance, "Bert"));
+        side.join();
+    }
+    // A host that plays fair: it announces its player, and a message goes each way.
+    void JoinAGoodHost(const char* after) {
+        std::atomic<bool> heard{false};
+        JoinWhileHostDoes(
+            [&](int fd) {
+                DWORD request = AnswerJoin(fd, DPSESSION_KEEPALIVE);
+                nettest::SendRaw(fd, Announce(kHostId));
+                nettest::SendRaw(fd, PlayerId(request, kGuestId));
+                WireWriter hello;
+                hello.U32(MessageNameHash(kNetMessageNames[3]));
+                hello.U32(0);
+                nettest::SendRaw(fd, Frame(dplay::FRAME_DATA, dplay::EncodeData({kHostId, kGuestId, hello.Data()})));
+                std::vector<uint8_t> body;
+                dplay::DataFrame answer;
+                heard = nettest::ReadFrameOf(fd, dplay::FRAME_DATA, &body) == dplay::FRAME_DATA &&
+                        dplay::DecodeData(body, &answer) && answer.from == kGuestId && answer.to == kHostId;
+            },
+            [&](HRESULT hr) {
+                ASSERT_EQ(hr, S_OK) << after;
+                EXPECT_TRUE(TakeUntil(kNetMessageNames[3])) << after;
+                EXPECT_EQ(guest.GetClientWrapper().Send(kNetMessageNames[3], kHostId, nullptr, 0), S_OK) << after;
+            });
+        EXPECT_TRUE(heard) << after;
+        guest.GetClientWrapper().Close(true);
+    }
+    NetEventQueue queue;
+};
+
+TEST_F(GuestOfHostileHosts, AGuestLeavesAHostThatMisbehavesAndJoinsAGoodOneAfter) {
+    // Set by a host whose guest hung up on it before the host's own wait was over.
+    std::atomic<bool> hungUp{false};
+    struct Case {
+        const char* what;
+        std::function<void(int fd)> host;
+        std::function<void(HRESULT)> check;
+    } cases[] = {
+        // The join fails and leaves nothing open: the next one can be made at once.
+        {"a host that refuses the player",
+         [](int fd) { nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, DPSESSION_KEEPALIVE), 0)); },
+         [](HRESULT hr) { EXPECT_EQ(hr, DPERR_CANTCREATEPLAYER); }},
+        {"a host that hangs up between accepting the join and naming the player",
+         [](int fd) { AnswerJoin(fd, DPSESSION_KEEPALIVE); },
+         [](HRESULT hr) { EXPECT_TRUE(FAILED(hr)); }},
+        // The join is made, and the guest hangs up and loses the session.
+        {"a host that announces players without end",
+         [&](int fd) {
+             nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, DPSESSION_KEEPALIVE), kGuestId));
+             std::vector<uint8_t> all;
+             for (DPID id = 0x300; id < 0x300 + 1000; ++id) {
+                 std::vector<uint8_t> one = Announce(id);
+                 all.insert(all.end(), one.begin(), one.end());
+             }
+             nettest::SendRaw(fd, all);
+             // Alive all the while, so that only the announcements can end it.
+             hungUp = nettest::WaitUntil([&] {
+                 nettest::SendRaw(fd, Frame(dplay::FRAME_KEEPALIVE, {}));
+                 pollfd p{fd, POLLIN, 0};
+                 char b[256];
+                 return poll(&p, 1, 0) > 0 && recv(fd, b, sizeof b, MSG_DONTWAIT) == 0;
+             });
+         },
+         [&](HRESULT hr) {
+             ASSERT_EQ(hr, S_OK);
+             // Its session holds two: the guest's player and one other.
+             size_t announced = 0;
+             EXPECT_TRUE(TakeUntil(kMsgSessionLost, kMsgCreatePlayer, &announced));
+             EXPECT_LE(announced, 1u);
+         }},
+        {"a host that clears the keep-alive flag and falls silent",
+         [&](int fd) {
+             nettest::SendRaw(fd, PlayerId(AnswerJoin(fd, 0), kGuestId));
+             hungUp = nettest::WaitClosedByPeer(fd);
+         },
+         [&](HRESULT hr) {
+             ASSERT_EQ(hr, S_OK);
+             EXPECT_TRUE(TakeUntil(kMsgSessionLost));
+         }},
+    };
+    DirectPlaySetKeepAlive(100, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hungUp = false;
+        JoinWhileHostDoes(c.host, c.check);
+        // Only a join that was made needs closing, as the game closes a lost session.
+        if (guest.GetClientWrapper().GetOwnPlayerId()) {
+            EXPECT_TRUE(hungUp);
+            guest.GetClientWrapper().Close(false);
+        }
+        JoinAGoodHost(c.what);
+    }
 }
 
 }  // namespace

@@ -51,9 +51,18 @@ inline Ports UseFreshPorts() {
     return p;
 }
 
-inline int ConnectRaw(uint16_t port) {
+// From another machine when given its address (127.0.0.2 and up, host order), as floods come.
+inline int ConnectRaw(uint16_t port, uint32_t from = INADDR_LOOPBACK) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(from);
+    int yes = 1;  // the port is picked at connect, so that floods do not run out of ports
+    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(port);
