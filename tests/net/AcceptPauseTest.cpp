@@ -1,5 +1,6 @@
 // A host out of file descriptors: the guest it cannot accept waits, and once descriptors are free
-// again the host takes guests as before, however long after, the tick count half a wrap on.
+// again the host takes guests as before, however long after: the tick count half a wrap on. Room
+// for two guests, one before the clock moves and one after.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,11 +17,11 @@ using nettest::RecordingWrapper;
 TEST(SessionAcceptPause, AHostOutOfDescriptorsTakesGuestsAgainOnceTheyAreFree) {
     const nettest::Ports ports = nettest::UseFreshPorts();
     NetEventQueue queue;
-    RecordingWrapper host, guest;
+    RecordingWrapper host, first, second;
     host.SetEventQueue(&queue);
     ASSERT_EQ(host.Setup(), S_OK);
     ASSERT_EQ(host.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
-    ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 2), S_OK);
+    ASSERT_EQ(host.CreateSession(&ApplicationGuid, "Harbour", "Anna", 3), S_OK);
 
     const int waiting = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(waiting, 0);
@@ -40,14 +41,20 @@ TEST(SessionAcceptPause, AHostOutOfDescriptorsTakesGuestsAgainOnceTheyAreFree) {
     for (int fd : fillers) close(fd);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
     close(waiting);
-    Sleep(300);  // the pause is over
+
+    // A guest joining proves the host has seen its pause end, however slowly its thread ran; only
+    // then is the clock moved, so the end of the pause lies half a wrap behind it.
+    ASSERT_EQ(first.Setup(), S_OK);
+    ASSERT_EQ(first.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
+    const GUID instance = nettest::EnumerateUntilFound(first, DPENUMSESSIONS_AVAILABLE);
+    ASSERT_NE(instance, GUID_NULL);
+    ASSERT_EQ(first.JoinSession(&instance, "Bert"), S_OK);
     PlatformSetTickShift(0x80000000u);  // 24.8 days on
 
-    ASSERT_EQ(guest.Setup(), S_OK);
-    ASSERT_EQ(guest.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
-    const GUID instance = nettest::EnumerateUntilFound(guest, DPENUMSESSIONS_AVAILABLE);
-    ASSERT_NE(instance, GUID_NULL);
-    EXPECT_EQ(guest.JoinSession(&instance, "Bert"), S_OK);
+    ASSERT_EQ(second.Setup(), S_OK);
+    ASSERT_EQ(second.Connect(&DPSPGUID_TCPIP, nullptr, 0), S_OK);
+    ASSERT_EQ(nettest::EnumerateUntilFound(second, DPENUMSESSIONS_AVAILABLE), instance);
+    EXPECT_EQ(second.JoinSession(&instance, "Carla"), S_OK);
     PlatformSetTickShift(0);
 }
 
