@@ -20,7 +20,7 @@ endfunction()
 
 # brinewar_test(<name> LIBS <targets>... [SOURCES <files>...] [LABELS <labels>...])
 # One GoogleTest program; without SOURCES, every .cpp of the calling folder.
-# Tests run headless: SDL's offscreen video and dummy audio drivers.
+# Tests run headless: SDL's offscreen video and dummy audio drivers, presents unpaced.
 function(brinewar_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -34,7 +34,7 @@ function(brinewar_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BRINEWAR_VSYNC=0"
                LABELS "${ARG_LABELS}")
 endfunction()
 

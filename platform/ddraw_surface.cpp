@@ -366,6 +366,13 @@ HRESULT DirectDrawSurface::Flip(IDirectDrawSurface4* targetOverride, DWORD) {
     if (GFX_LOST()) return DDERR_SURFACELOST;
     if (!IsPrimary() || !back_) return DDERR_NOTFLIPPABLE;
     if (targetOverride && dynamic_cast<DirectDrawSurface*>(targetOverride) != back_) return DDERR_INVALIDPARAMS;
+    // Texels copied as they are give the image a drawn copy gives, for much less work.
+    GlContext* gl = GlContext::Get();
+    if (gl && gl->CopyTexture(back_->Texture(), Texture(), Width(), Height())) {
+        MarkRendered();
+        Present();
+        return DD_OK;
+    }
     RECT all = {0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
     return CopyFrom(back_, all, all);
 }
