@@ -1,6 +1,7 @@
 #include "platform/gl_context.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstring>
@@ -27,12 +28,23 @@ GlContext* GlContext::Get() {
 
 GlContext* GlContext::Existing() { return g_context; }
 
+void GlContext::SetWindowAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // A window only shows finished images, drawn without depth: a depth buffer of the desktop's
+    // size would be memory for nothing.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
 bool GlContext::Create() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Pixel buffers and GL's texture storage come and go in large blocks: kept out of the heap,
+    // a freed one goes back to the system instead of leaving a hole the next size cannot use.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetWindowAttributes();
     hidden_ = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!hidden_) return false;
     context_ = SDL_GL_CreateContext(hidden_);
@@ -180,4 +192,5 @@ void GlContext::Present(GLuint texture, int width, int height) {
     DrawTexturedQuad(texture, 0, 1, 1, 0, box.x, top - box.height, box.x + box.width, top, drawableW, drawableH, true);
     Pace(false);
     SDL_GL_SwapWindow(window_);
+    ++imagesShown_;
 }

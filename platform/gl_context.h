@@ -16,6 +16,9 @@ public:
     static GlContext* Get();
     // Null unless Get() succeeded before: for releases that must not create a context.
     static GlContext* Existing();
+    // The GL attributes of every window the context may present on, to be set before such a
+    // window is made (the context's own window and the game's share one configuration).
+    static void SetWindowAttributes();
 
     // Renders and presents on this window from now on (null: back to the hidden window).
     void UseWindow(SDL_Window* window);
@@ -28,6 +31,8 @@ public:
     // The window no longer shows what was presented last (uncovered, shown again): the next
     // present draws whatever it is given.
     void ForgetShownImage();
+    // Images drawn into the window and swapped so far.
+    uint64_t ImagesShown() const { return imagesShown_; }
 
     // Copies level 0 of one RGBA8 texture into another of the same size, texel for texel.
     // False when the driver cannot copy images: the caller draws the copy instead.
@@ -73,4 +78,5 @@ private:
     std::vector<uint8_t> shown_;
     std::vector<uint8_t> frame_;
     int shownW_ = 0, shownH_ = 0, shownDrawableW_ = 0, shownDrawableH_ = 0;
+    uint64_t imagesShown_ = 0;
 };

@@ -1,5 +1,7 @@
 // Surfaces: stretched and filling blits, Lock and Unlock in 16- and 32-bit formats, mip chains,
-// a full-screen flipping chain on a window through a display-mode change, PNG output.
+// a full-screen flipping chain on a window through a display-mode change (an image the window
+// shows already is not drawn into it again), PNG output.
+#include <SDL.h>
 #include <png.h>
 
 #include <cstdio>
@@ -465,4 +467,40 @@ TEST_F(FullScreenTest, FlipsAndChangesDisplayMode) {
     EXPECT_EQ(mode.dwWidth, 800u);
     EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_INVALIDPARAMS);
     EXPECT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK);
+}
+
+TEST_F(FullScreenTest, AnImageTheWindowShowsIsNotDrawnIntoItAgain) {
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(PlatformGetSdlWindow(window_));
+    struct Frame {
+        const char* what;
+        D3DCOLOR colour;
+        DWORD width, height;
+        bool uncover;  // the window reports it was uncovered before the flip
+        uint64_t drawn;
+    };
+    const Frame frames[] = {
+        {"a first image", 0xFFFF0000, 640, 480, false, 1},
+        {"the same image again", 0xFFFF0000, 640, 480, false, 0},
+        {"another image", 0xFF00FF00, 640, 480, false, 1},
+        {"the same image, the window uncovered", 0xFF00FF00, 640, 480, true, 1},
+        {"the same colour at another size", 0xFF00FF00, 800, 600, false, 1},
+        {"that image again", 0xFF00FF00, 800, 600, false, 0},
+    };
+    for (const Frame& f : frames) {
+        if (f.width != 640) {
+            ASSERT_EQ(dd_->SetDisplayMode(f.width, f.height, 32, 0, 0), DD_OK);
+        }
+        if (f.uncover) {
+            ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+            PlatformPumpEvents();
+        }
+        const uint64_t before = PlatformWindowImagesShown();
+        FlipFrame(f.colour, f.width, f.height);
+        EXPECT_EQ(PlatformWindowImagesShown() - before, f.drawn) << f.what;
+    }
 }
