@@ -4,12 +4,15 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/sdl_bridge.h"
 
 namespace {
+constexpr unsigned kRendererThreads = 6;
 GlContext* g_context = nullptr;
 bool g_failed = false;
 }  // namespace
@@ -28,12 +31,17 @@ GlContext* GlContext::Get() {
 
 GlContext* GlContext::Existing() { return g_context; }
 
-void GlContext::SetWindowAttributes() {
+void GlContext::PrepareForWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // A window only shows finished images, drawn without depth: a depth buffer of the desktop's
     // size would be memory for nothing.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // Mesa's software renderer starts a thread per core. Our frames are small: beyond a few
+    // threads a frame is not drawn sooner, and each one more costs CPU time to hand work to.
+    // A value the user set is kept.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > kRendererThreads) setenv("LP_NUM_THREADS", std::to_string(kRendererThreads).c_str(), 0);
 }
 
 bool GlContext::Create() {
@@ -44,7 +52,7 @@ bool GlContext::Create() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SetWindowAttributes();
+    PrepareForWindow();
     hidden_ = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!hidden_) return false;
     context_ = SDL_GL_CreateContext(hidden_);

@@ -16,9 +16,10 @@ public:
     static GlContext* Get();
     // Null unless Get() succeeded before: for releases that must not create a context.
     static GlContext* Existing();
-    // The GL attributes of every window the context may present on, to be set before such a
-    // window is made (the context's own window and the game's share one configuration).
-    static void SetWindowAttributes();
+    // Called before any window the context may present on is made: the GL attributes all such
+    // windows share (the context's own and the game's), and the software renderer's thread
+    // count, which it reads when the first of them loads it.
+    static void PrepareForWindow();
 
     // Renders and presents on this window from now on (null: back to the hidden window).
     void UseWindow(SDL_Window* window);

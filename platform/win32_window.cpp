@@ -328,7 +328,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     } else {
         record->followsMode = fullScreen;
     }
-    GlContext::SetWindowAttributes();
+    GlContext::PrepareForWindow();
     record->sdl = SDL_CreateWindow(windowName ? windowName : "", windowX, windowY, windowW, windowH, flags);
     if (!record->sdl) {
         SetLastError(ERROR_GEN_FAILURE);
