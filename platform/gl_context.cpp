@@ -111,9 +111,9 @@ void GlContext::Pace(bool sleepAlways) {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
 }
 
-bool GlContext::CopyTexture(GLuint from, GLuint to, int width, int height) {
+bool GlContext::CopyTexture(GLuint from, int fromLevel, GLuint to, int width, int height) {
     if (!canCopyImages_ || !from || !to) return false;
-    glCopyImageSubData(from, GL_TEXTURE_2D, 0, 0, 0, 0, to, GL_TEXTURE_2D, 0, 0, 0, 0, width, height, 1);
+    glCopyImageSubData(from, GL_TEXTURE_2D, fromLevel, 0, 0, 0, to, GL_TEXTURE_2D, 0, 0, 0, 0, width, height, 1);
     return true;
 }
 

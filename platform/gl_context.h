@@ -35,9 +35,9 @@ public:
     // Images drawn into the window and swapped so far.
     uint64_t ImagesShown() const { return imagesShown_; }
 
-    // Copies level 0 of one RGBA8 texture into another of the same size, texel for texel.
-    // False when the driver cannot copy images: the caller draws the copy instead.
-    bool CopyTexture(GLuint from, GLuint to, int width, int height);
+    // Copies level `fromLevel` of one RGBA8 texture into level 0 of another, a width x height
+    // image texel for texel. False when the driver cannot copy images: the caller draws instead.
+    bool CopyTexture(GLuint from, int fromLevel, GLuint to, int width, int height);
 
     // Draws a texture's sub-rectangle (u0, v0)-(u1, v1) over the pixel rectangle of the bound
     // framebuffer (x0, y0)-(x1, y1), framebuffer rows counted from GL's origin; blending, depth,

@@ -334,6 +334,29 @@ TEST_F(SurfaceTest, PictureBlittedToTheScreenStillBlitsIntoAPicture) {
     EXPECT_TRUE(Near(Pixel(60, 60), {255, 255, 255, 255}));
 }
 
+TEST_F(SurfaceTest, WholeImagesBlittedOntoThePrimaryArriveAsTheyAre) {
+    Clear(0xFF336699);
+    IDirectDrawSurface4* mips = MakeMipTexture(2 * kSize, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    DDSCAPS2 caps = {DDSCAPS_MIPMAP, 0, 0, 0};
+    IDirectDrawSurface4* level1 = nullptr;
+    ASSERT_EQ(mips->GetAttachedSurface(&caps, &level1), DD_OK);
+    owned_.push_back(level1);
+    struct Case {
+        const char* what;
+        IDirectDrawSurface4* source;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"the back buffer", back_, {0x33, 0x66, 0x99, 255}},
+        {"a lower mip level of the primary's size", level1, {0, 255, 0, 255}},
+        {"the back buffer again", back_, {0x33, 0x66, 0x99, 255}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(primary_->Blt(nullptr, c.source, nullptr, DDBLT_WAIT, nullptr), DD_OK) << c.what;
+        EXPECT_TRUE(Near(PixelOf(primary_, 10, 50), c.expected)) << c.what;
+    }
+}
+
 TEST_F(SurfaceTest, BackBufferWritesAsPng) {
     ASSERT_EQ(DrawQuad(0, 0, 32, 64, 0xFFFF0000), D3D_OK);
     int w = 0, h = 0;
