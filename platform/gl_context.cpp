@@ -48,7 +48,10 @@ bool GlContext::Create() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Pixel buffers and GL's texture storage come and go in large blocks: kept out of the heap,
     // a freed one goes back to the system instead of leaving a hole the next size cannot use.
+    // The renderer's own smaller blocks of each frame stay in the heap, whose top is not given
+    // back before this much is free, so a frame does not grow it again from the system.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
