@@ -53,8 +53,9 @@ void CD3DFileMesh::SetGeometry(std::vector<D3DVERTEX> vertices, std::vector<WORD
     m_Vertices = std::move(vertices);
     m_Indices = std::move(indices);
     size_t worst = m_Indices.size() * 2;  // six per triangle of three indices
-    m_ClippedVertices.assign(worst < kMaxClippedVertices ? worst : kMaxClippedVertices, D3DVERTEX{});
-    m_ClippedIndices.assign(m_ClippedVertices.size(), 0);
+    m_nClippedCapacity = worst < kMaxClippedVertices ? worst : kMaxClippedVertices;
+    m_ClippedVertices.reset(new D3DVERTEX[m_nClippedCapacity]);
+    m_ClippedIndices.reset(new WORD[m_nClippedCapacity]);
     m_dwNumClippedVertices = m_dwNumClippedIndices = 0;
 }
 
@@ -111,14 +112,14 @@ HRESULT CD3DFileMesh::Render(IDirect3DDevice3* device, IDirect3DMaterial3* mater
 
 HRESULT CD3DFileMesh::RenderClipped(IDirect3DDevice3* device, IDirect3DMaterial3* material) {
     if (m_bClipIncomplete) return Render(device, material);
-    return Draw(device, material, m_ClippedVertices.data(), m_dwNumClippedVertices, m_ClippedIndices.data(),
+    return Draw(device, material, m_ClippedVertices.get(), m_dwNumClippedVertices, m_ClippedIndices.get(),
                 m_dwNumClippedIndices);
 }
 
 bool CD3DFileMesh::AppendClipped(const D3DVERTEX* polygon, int count) {
     // A fan over the kept polygon, in the source triangle's winding, three fresh vertices a triangle.
     size_t needed = size_t(count - 2) * 3;
-    if (m_dwNumClippedVertices + needed > m_ClippedVertices.size()) return false;
+    if (m_dwNumClippedVertices + needed > m_nClippedCapacity) return false;
     for (int t = 1; t + 1 < count; ++t) {
         const D3DVERTEX* corners[3] = {&polygon[0], &polygon[t], &polygon[t + 1]};
         for (const D3DVERTEX* c : corners) {

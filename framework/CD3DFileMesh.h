@@ -2,6 +2,7 @@
 // coordinates, the material and texture name the file gave, and its geometry clipped at a plane.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/CD3DFileBaseObject.h"
@@ -28,9 +29,9 @@ public:
     D3DVERTEX* Vertices() { return m_Vertices.data(); }
     DWORD VertexCount() const { return DWORD(m_Vertices.size()); }
     const std::vector<WORD>& Indices() const { return m_Indices; }
-    const D3DVERTEX* ClippedVertices() const { return m_ClippedVertices.data(); }
+    const D3DVERTEX* ClippedVertices() const { return m_ClippedVertices.get(); }
     DWORD ClippedVertexCount() const { return m_dwNumClippedVertices; }
-    const WORD* ClippedIndices() const { return m_ClippedIndices.data(); }
+    const WORD* ClippedIndices() const { return m_ClippedIndices.get(); }
     DWORD ClippedIndexCount() const { return m_dwNumClippedIndices; }
     const char* TextureName() const { return m_strTexture; }
 
@@ -44,8 +45,11 @@ private:
     char m_strTexture[80] = {};
     std::vector<D3DVERTEX> m_Vertices;
     std::vector<WORD> m_Indices;
-    std::vector<D3DVERTEX> m_ClippedVertices;  // capacity fixed at load: no allocation while clipping
-    std::vector<WORD> m_ClippedIndices;
+    // Sized for the worst case at load, so that clipping never allocates; left unwritten there, so
+    // the memory a clip never reaches is never touched.
+    std::unique_ptr<D3DVERTEX[]> m_ClippedVertices;
+    std::unique_ptr<WORD[]> m_ClippedIndices;
+    size_t m_nClippedCapacity = 0;  // of either array
     DWORD m_dwNumClippedVertices = 0;
     DWORD m_dwNumClippedIndices = 0;
     bool m_bClipIncomplete = false;  // the clip did not fit 16-bit indices: draw unclipped

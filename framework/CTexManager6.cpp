@@ -9,6 +9,7 @@
 #include "framework/CLog.h"
 #include "framework/PixelFormat.h"
 #include "framework/TextureFileCheck.h"
+#include "vfs/CFileSystem.h"
 
 // An image name of the image library, deleted with the scope.
 class TexImage {
@@ -45,15 +46,15 @@ DWORD MipLevels(DWORD width, DWORD height) {
 
 // Decodes a file that passed CheckTextureFile, telling the library its type: a guess could take
 // another format's reader, and some of those never return on a few crafted bytes.
-bool Decode(const TexImage& image, const std::string& name, const std::vector<BYTE>& data) {
+bool Decode(const TexImage& image, const std::string& name, const BYTE* data, DWORD size) {
     TextureFileType type;
     std::string error;
-    if (!CheckTextureFile(name.c_str(), data.data(), data.size(), type, error)) {
+    if (!CheckTextureFile(name.c_str(), data, size, type, error)) {
         CLog::GetInstance()->Write(CLog::LEVEL_ERROR, "WARNING: texture " + name + " refused: " + error);
         return false;
     }
     image.Bind();
-    return ilLoadL(type == TextureFileType::Dds ? IL_DDS : IL_JPG, data.data(), ILuint(data.size())) == IL_TRUE;
+    return ilLoadL(type == TextureFileType::Dds ? IL_DDS : IL_JPG, data, ILuint(size)) == IL_TRUE;
 }
 
 // Selects level `level` of the bound image when the library has it at the surface's size.
@@ -219,14 +220,13 @@ TexRecord* CTexManager6::Add(TexRecord* record, const TexImage* image) {
 }
 
 TexRecord* CTexManager6::LoadTexture(const char* name, const void* data, DWORD size, int request, DWORD memory,
-                                     DWORD flags) {
+                                     DWORD flags, const TexSource& source) {
     int row = FindFormat(request);
     if (row < 0 || !name || !data) return nullptr;
-    auto record = std::make_unique<TexRecord>();
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    record->image.assign(bytes, bytes + size);
     TexImage image;
-    if (!Decode(image, name, record->image)) return nullptr;
+    if (!Decode(image, name, static_cast<const BYTE*>(data), size)) return nullptr;
+    auto record = std::make_unique<TexRecord>();
+    record->source = source;
     record->width = DWORD(ilGetInteger(IL_IMAGE_WIDTH));
     record->height = DWORD(ilGetInteger(IL_IMAGE_HEIGHT));
     record->name = name;
@@ -285,12 +285,21 @@ HRESULT CTexManager6::AttachZBuffer(const char* name, IDirectDrawSurface4* surfa
 HRESULT CTexManager6::Reload() {
     HRESULT result = S_OK;
     for (TexRecord* record : m_Records) {
-        if (record->image.empty()) continue;  // an empty target is redrawn by its user
+        // Without a source (an empty target, redrawn by its user) the surface keeps what it has.
+        if (!record->source.files) continue;
         DWORD levels = (record->flags & (TEXFLAG_MIPMAP | TEXFLAG_PLAIN)) == TEXFLAG_MIPMAP
                            ? MipLevels(record->width, record->height)
                            : 0;
+        MelkVFS::CFile file;
         TexImage image;
-        HRESULT hr = Decode(image, record->name, record->image) ? FillSurface(*record, levels, image) : E_FAIL;
+        HRESULT hr = record->source.files->Open(record->source.file.c_str(), &file);
+        // A loose file may have changed since: only an image of the surface's size refills it.
+        if (hr >= 0)
+            hr = Decode(image, record->name, file.GetData(), file.GetSize()) &&
+                         DWORD(ilGetInteger(IL_IMAGE_WIDTH)) == record->width &&
+                         DWORD(ilGetInteger(IL_IMAGE_HEIGHT)) == record->height
+                     ? FillSurface(*record, levels, image)
+                     : E_FAIL;
         if (hr < 0 && result >= 0) result = hr;
     }
     return result;

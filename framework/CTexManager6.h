@@ -26,11 +26,14 @@ public:
     // Request codes: below 100 an exact PixelFormatId; 100-104 without alpha (deepest, shallowest,
     // 4, 3, 2 bytes); 200-203 with alpha (deepest, shallowest, 4, 2 bytes). -1 when none fits.
     int FindFormat(int request) const;
-    TexRecord* LoadTexture(const char* name, const void* data, DWORD size, int request, DWORD memory, DWORD flags);
+    // `data` is the encoded file; with a source naming where it came from, Reload reads it again.
+    TexRecord* LoadTexture(const char* name, const void* data, DWORD size, int request, DWORD memory, DWORD flags,
+                           const TexSource& source = TexSource());
     TexRecord* CreateTexture(const char* name, DWORD width, DWORD height, int request, DWORD memory, DWORD flags);
     HRESULT AttachZBuffer(const char* name, IDirectDrawSurface4* surface);
-    // Decodes every loaded texture again into its own surfaces, after the device restored them:
-    // records, surfaces and texture interfaces keep their identity.
+    // Reads every texture loaded from a source again and decodes it into its own surfaces, after
+    // the device restored them: records, surfaces and texture interfaces keep their identity.
+    // The first failure is returned; the other textures are refilled all the same.
     HRESULT Reload();
 
     TexRecord* Find(const char* name) const;

@@ -2,10 +2,20 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/d3d.h"
 #include "platform/ddraw.h"
+
+namespace MelkVFS {
+class CFileSystem;
+}
+
+// Where a texture's file is read from again when its surface must be refilled: a file of a
+// mounted file system that stays mounted while the texture lives.
+struct TexSource {
+    MelkVFS::CFileSystem* files = nullptr;
+    std::string file;
+};
 
 struct TexRecord {
     std::string name;       // compared exactly
@@ -17,7 +27,7 @@ struct TexRecord {
     IDirectDrawSurface4* surface = nullptr;
     IDirect3DTexture2* texture = nullptr;   // null for a plain picture
     IDirectDrawSurface4* zbuffer = nullptr;  // after CTexManager6::AttachZBuffer
-    std::vector<BYTE> image;                 // the encoded file, kept to reload the surface in place
+    TexSource source;                        // none: the surface cannot be refilled
 };
 
 #define TEXFLAG_MIPMAP 1u

@@ -111,7 +111,7 @@ bool TextureTable::LoadTextureFile(CTexManager6& textures, MelkVFS::CFileSystem&
     }
     const int request = entry.request == kRequestScreen ? screenFormat : entry.request;
     textures.LoadTexture(entry.name.c_str(), file.GetData(), file.GetSize(), request, static_cast<DWORD>(entry.memory),
-        static_cast<DWORD>(entry.flags));
+        static_cast<DWORD>(entry.flags), TexSource{&files, entry.file});
     return true;
 }
 

@@ -403,6 +403,16 @@ HRESULT DirectDrawSurface::CopyFrom(DirectDrawSurface* source, const RECT& src, 
     GlContext* gl = IsFramebufferImage() ? GlContext::Get() : nullptr;
     if (gl) {
         GLuint texture = source->Texture();
+        // A whole image of the primary's size shown on it (a flip, a window's blit): texels copied
+        // as they are give the image a drawn copy gives, for much less work.
+        const bool whole = source->Width() == Width() && source->Height() == Height() && src.left == 0 &&
+                           src.top == 0 && src.right == Width() && src.bottom == Height() && dest.left == 0 &&
+                           dest.top == 0 && dest.right == Width() && dest.bottom == Height();
+        if (IsPrimary() && whole && gl->CopyTexture(texture, source->LevelIndex(), Texture(), Width(), Height())) {
+            MarkRendered();
+            Present();
+            return DD_OK;
+        }
         if (!BindTarget()) return DDERR_GENERIC;
         const float sw = static_cast<float>(source->width_);
         const float sh = static_cast<float>(source->height_);
@@ -438,6 +448,12 @@ void DirectDrawSurface::Present() {
     GlContext* gl = GlContext::Get();
     if (!gl) return;
     gl->Present(Texture(), Width(), Height());
+}
+
+int DirectDrawSurface::LevelIndex() {
+    int level = 0;
+    for (DirectDrawSurface* s = Top(); s != this; s = s->next_) ++level;
+    return level;
 }
 
 GLuint DirectDrawSurface::Texture() {
@@ -544,9 +560,7 @@ bool DirectDrawSurface::BindTarget() {
 bool DirectDrawSurface::ReadPixels(std::vector<uint8_t>* rgba) {
     if (IsDepth()) return false;
     if (Top()->dropped_) {
-        int level = 0;
-        for (DirectDrawSurface* s = Top(); s != this; s = s->next_) ++level;
-        Top()->ReadTextureLevel(level, Width(), Height(), rgba);
+        Top()->ReadTextureLevel(LevelIndex(), Width(), Height(), rgba);
         return true;
     }
     if (gpuNewer_ && GlContext::Existing()) {

@@ -72,6 +72,8 @@ private:
     bool IsPrimary() const { return (caps_ & DDSCAPS_PRIMARYSURFACE) != 0; }
     bool IsFramebufferImage() const { return IsPrimary() || CanRender(); }
     DirectDrawSurface* Top() { return top_ ? top_ : this; }
+    // 0 for a top level, 1 for the level below it, and so on.
+    int LevelIndex();
     void Init(DWORD caps, DWORD caps2, DWORD width, DWORD height, const DDPIXELFORMAT& format);
     void UploadChain();
     void DownloadImage();

@@ -6,6 +6,7 @@
 
 #include "platform/ddraw_layer_state.h"
 #include "platform/ddraw_surface.h"
+#include "platform/gl_context.h"
 
 bool PlatformReadSurfacePixels(IDirectDrawSurface4* surface, int* width, int* height, std::vector<uint8_t>* rgba) {
     DirectDrawSurface* s = dynamic_cast<DirectDrawSurface*>(surface);
@@ -18,6 +19,11 @@ bool PlatformReadSurfacePixels(IDirectDrawSurface4* surface, int* width, int* he
 bool PlatformReadBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba) {
     DirectDrawSurface* back = GfxLayerState::LastBackBuffer();
     return back && PlatformReadSurfacePixels(back, width, height, rgba);
+}
+
+uint64_t PlatformWindowImagesShown() {
+    GlContext* gl = GlContext::Existing();
+    return gl ? gl->ImagesShown() : 0;
 }
 
 bool PlatformWritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -39,5 +39,9 @@ bool PlatformReadSurfacePixels(IDirectDrawSurface4* surface, int* width, int* he
 // The most recently created back buffer: a flipping primary's, or a plain surface made for 3D.
 bool PlatformReadBackBuffer(int* width, int* height, std::vector<uint8_t>* rgba);
 
+// Images drawn into the window and swapped so far (0 without a GL context). A present of the
+// image the window shows already draws nothing.
+uint64_t PlatformWindowImagesShown();
+
 // Writes RGBA8 rows (top row first) as a PNG file.
 bool PlatformWritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "platform/gl_context.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32_internal.h"
 
@@ -148,6 +149,11 @@ void OnWindowEvent(const SDL_WindowEvent& window) {
         break;
     case SDL_WINDOWEVENT_CLOSE:
         PostClose(hwnd);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        // What the window showed may be gone: the next present draws its image again.
+        if (GlContext* gl = GlContext::Existing()) gl->ForgetShownImage();
         break;
     default:
         break;

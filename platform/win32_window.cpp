@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/gl_context.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32_internal.h"
 
@@ -330,6 +331,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     } else {
         record->followsMode = fullScreen;
     }
+    GlContext::PrepareForWindow();
     record->sdl = SDL_CreateWindow(windowName ? windowName : "", windowX, windowY, windowW, windowH, flags);
     if (!record->sdl) {
         SetLastError(ERROR_GEN_FAILURE);

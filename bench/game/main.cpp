@@ -2,12 +2,15 @@
 // screens' design positions (1024 x 768 layout): the main menu, New game, a typed name, a nation,
 // one ship dragged by hand and Auto set for the rest, Next, the wait box, a battle fired from the
 // map until it ends, the end screen, back to the main menu, Exit. Fails if any step does not
-// happen. Prints the start-up time, the battle's frame time, frame counts, the loop's wall time,
-// peak memory and the battle's result; writes screenshots of the main menu and a battle frame.
+// happen. Prints the CPU the settled main menu takes over 5 s with presents paced to the display,
+// the start-up time, the battle's frame time, frame counts, the loop's wall time, peak memory and
+// the battle's result; writes screenshots of the main menu and a battle frame. Everything but the
+// idle menu runs unpaced (BRINEWAR_VSYNC=0), so its frames come as fast as they are drawn.
 //
 // SDL_VIDEODRIVER=offscreen (or under Xvfb) SDL_AUDIODRIVER=dummy build/bin/game [screenshot
 // folder, default build/]. The game's data are the ones beside the program.
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <IL/il.h>
@@ -49,6 +52,15 @@ double MsSinceProcessStart()
     return (uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void SetPacing(bool on) { setenv("BRINEWAR_VSYNC", on ? "1" : "0", 1); }
+
 double Median(std::vector<double> v)
 {
     if (v.empty())
@@ -66,6 +78,8 @@ public:
     std::vector<GameHarness::Step> Steps();
 
     double firstMenuMs = -1;
+    double idleMenuCores = -1;
+    DWORD roadFirstFrame = 0;
     Clock::time_point firstFrame, lastFrame;
     std::vector<double> battleFrameMs;
     bool menuShot = false, battleShot = false;
@@ -80,6 +94,8 @@ private:
     std::vector<POINT> m_Cells = std::vector<POINT>(100, POINT{-1, -1});
     int m_nShots = 0;
     int m_nBattleFrames = 0;
+    Clock::time_point m_IdleStart;
+    double m_fIdleCpuStart = -1;
 };
 
 void Road::MapCells(GameHarness& g)
@@ -122,9 +138,29 @@ std::vector<GameHarness::Step> Road::Steps()
              if (g.m_nFramesPresented < 1 || g.CurrentDialog() != DLG_MAINMENU)
                  return false;
              firstMenuMs = MsSinceProcessStart();
-             firstFrame = Clock::now();
              return true;
          }},
+        {"the idle menu, paced, for 5 s",
+            [this](GameHarness& g) {
+                if (m_fIdleCpuStart < 0) {
+                    if (!g.DialogSettled(DLG_MAINMENU))
+                        return false;
+                    SetPacing(true);
+                    m_IdleStart = Clock::now();
+                    m_fIdleCpuStart = CpuSeconds();
+                    return false;
+                }
+                const double wall = std::chrono::duration<double>(Clock::now() - m_IdleStart).count();
+                if (wall < 5.0)
+                    return false;
+                idleMenuCores = (CpuSeconds() - m_fIdleCpuStart) / wall;
+                SetPacing(false);
+                // The road's figures count from here, unpaced.
+                firstFrame = Clock::now();
+                roadFirstFrame = g.m_nFramesPresented;
+                return true;
+            },
+            100000},
         GameHarness::After("the menu settles", 30,
             [this](GameHarness& g) {
                 menuShot = g.SaveBackBuffer(m_strShots + "/screenshot_menu.png");
@@ -203,6 +239,7 @@ int main(int argc, char** argv)
     const fs::path scratch = fs::temp_directory_path() / ("brinewar_bench_" + std::to_string(getpid()));
     fs::create_directories(scratch);
     fs::current_path(scratch);
+    SetPacing(false);
     CoInitialize(nullptr);
     ilInit();
     Road road(shots);
@@ -236,10 +273,11 @@ int main(int argc, char** argv)
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
+    std::printf("idle menu cpu: %.2f\n", road.idleMenuCores);
     std::printf("start to first menu frame ms: %.1f\n", road.firstMenuMs);
     std::printf("battle frame ms: %.2f\n", Median(road.battleFrameMs));
     std::printf("battle frames: %zu\n", road.battleFrameMs.size());
-    std::printf("frames: %lu\n", static_cast<unsigned long>(frames));
+    std::printf("frames: %lu\n", static_cast<unsigned long>(frames - road.roadFirstFrame));
     std::printf("frame loop ms: %.0f\n",
         std::chrono::duration<double, std::milli>(road.lastFrame - road.firstFrame).count());
     std::printf("peak MB: %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
     setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("BRINEWAR_VSYNC", "0", 0);  // battles drawn as fast as they can be
 
     std::vector<std::vector<std::string>> children;
     for (int first = 0; first < ruleBattles; first += kRuleBattlesPerChild)

@@ -6,6 +6,8 @@
 #include <IL/ilu.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "framework/PixelFormat.h"
 #include "framework/TextureFileCheck.h"
 #include "platform/gfx_testing.h"
+#include "vfs/CFileSystem.h"
 
 namespace {
 
@@ -262,29 +265,109 @@ TEST_F(TexManagerTest, RenderTargetGetsItsOwnZBufferAgainAndAgain) {
     EXPECT_EQ(manager.CreateTexture("none", 32, 16, 99, 1, 0), nullptr);
 }
 
-TEST_F(TexManagerTest, ReloadRefillsTheSameSurfaces) {
-    TexRecord* r = Load("reload", fixtures::MakeDds(16, 16, 1, true, TopRed), 200, TEXFLAG_MIPMAP);
-    ASSERT_NE(r, nullptr);
-    IDirectDrawSurface4* surface = r->surface;
-    IDirect3DTexture2* texture = r->texture;
-    std::vector<IDirectDrawSurface4*> levels = Levels(r);
+// Zeroes every level of a surface, as a lost surface comes back.
+void Wipe(const std::vector<IDirectDrawSurface4*>& levels) {
     for (IDirectDrawSurface4* level : levels) {
         DDSURFACEDESC2 desc{};
         desc.dwSize = sizeof desc;
         ASSERT_EQ(level->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr), S_OK);
+        const DWORD bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
         for (DWORD y = 0; y < desc.dwHeight; ++y)
-            std::memset(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 0, desc.dwWidth * 4);
+            std::memset(static_cast<BYTE*>(desc.lpSurface) + y * desc.lPitch, 0, desc.dwWidth * bytes);
         level->Unlock(nullptr);
     }
+}
+
+// Textures loaded from files of a mounted folder, whose files a test may change or remove.
+class TexManagerReloadTest : public TexManagerTest {
+protected:
+    void SetUp() override {
+        TexManagerTest::SetUp();
+        char pattern[] = "/tmp/texreloadXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(files.Mount(dir.c_str()), S_OK);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& file, const std::vector<uint8_t>& data) {
+        std::ofstream(dir + "/" + file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    }
+    TexRecord* LoadFile(const std::string& file, int request, DWORD flags) {
+        MelkVFS::CFile opened;
+        if (files.Open(file.c_str(), &opened) < 0) return nullptr;
+        return manager.LoadTexture(file.c_str(), opened.GetData(), opened.GetSize(), request, 0, flags,
+                                   TexSource{&files, file});
+    }
+    // Every level's pixels as RGBA8, top level first.
+    std::vector<std::vector<uint8_t>> Pixels(TexRecord* record) {
+        std::vector<std::vector<uint8_t>> levels;
+        for (IDirectDrawSurface4* level : Levels(record)) {
+            int w = 0, h = 0;
+            levels.emplace_back();
+            EXPECT_TRUE(PlatformReadSurfacePixels(level, &w, &h, &levels.back()));
+        }
+        return levels;
+    }
+
+    std::string dir;
+    MelkVFS::CFileSystem files;
+};
+
+TEST_F(TexManagerReloadTest, RefillsTheSameSurfacesFromTheirFiles) {
+    Write("mips.dds", fixtures::MakeDds(16, 16, 1, true, TopRed));
+    Write("photo.jpg", fixtures::MakeJpeg(16, 16, TopRed));
+    Write("plain.dds", fixtures::MakeDds(8, 8, 1, false, TopRed));
+    std::vector<TexRecord*> records = {LoadFile("mips.dds", 200, TEXFLAG_MIPMAP), LoadFile("photo.jpg", 102, TEXFLAG_MIPMAP),
+                                       LoadFile("plain.dds", 104, TEXFLAG_PLAIN)};
+    std::vector<std::vector<std::vector<uint8_t>>> loaded;
+    std::vector<IDirectDrawSurface4*> surfaces;
+    std::vector<IDirect3DTexture2*> textures;
+    for (TexRecord* r : records) {
+        ASSERT_NE(r, nullptr);
+        loaded.push_back(Pixels(r));
+        surfaces.push_back(r->surface);
+        textures.push_back(r->texture);
+        Wipe(Levels(r));
+        ASSERT_NE(Pixels(r), loaded.back()) << r->name << ": the wipe changed nothing";
+    }
+    // Nothing of a file is kept: the refill reads it again.
+    Write("mips.dds", fixtures::MakeDds(16, 16, 1, true, [](int x, int y, int l) { return TopRed(x, 15 - y, l); }));
     ASSERT_EQ(manager.Reload(), S_OK);
-    EXPECT_EQ(manager.Find("reload"), r);
-    EXPECT_EQ(r->surface, surface);
-    EXPECT_EQ(r->texture, texture);
+    for (size_t i = 0; i < records.size(); ++i) {
+        TexRecord* r = records[i];
+        EXPECT_EQ(manager.Find(r->name.c_str()), r);
+        EXPECT_EQ(r->surface, surfaces[i]);
+        EXPECT_EQ(r->texture, textures[i]);
+        if (i > 0) {
+            EXPECT_EQ(Pixels(r), loaded[i]) << r->name;
+        }
+    }
     DWORD top = 0;
-    ASSERT_TRUE(ReadPixel(surface, 0, 0, top));
-    EXPECT_EQ(top, 0x80FF0000u);
-    ASSERT_TRUE(ReadPixel(levels.back(), 0, 0, top));
-    EXPECT_NE(top, 0u);
+    ASSERT_TRUE(ReadPixel(records[0]->surface, 0, 0, top));
+    EXPECT_EQ(top, 0x800000FFu) << "the file as it is now, bottom half blue on top";
+}
+
+TEST_F(TexManagerReloadTest, AFileGoneOrOfAnotherSizeFailsAndTheOthersAreRefilled) {
+    Write("gone.dds", fixtures::MakeDds(16, 16, 1, true, TopRed));
+    Write("resized.dds", fixtures::MakeDds(16, 16, 1, true, TopRed));
+    Write("kept.dds", fixtures::MakeDds(16, 16, 1, true, TopRed));
+    TexRecord* gone = LoadFile("gone.dds", 200, 0);
+    TexRecord* resized = LoadFile("resized.dds", 200, 0);
+    TexRecord* kept = LoadFile("kept.dds", 200, 0);
+    TexRecord* memory = Load("memory", fixtures::MakeDds(16, 16, 1, true, TopRed), 200);
+    ASSERT_TRUE(gone && resized && kept && memory);
+    for (TexRecord* r : {gone, resized, kept, memory}) Wipe(Levels(r));
+    std::filesystem::remove(dir + "/gone.dds");
+    Write("resized.dds", fixtures::MakeDds(32, 32, 1, true, TopRed));
+    EXPECT_LT(manager.Reload(), 0);
+    DWORD pixel = 1;
+    ASSERT_TRUE(ReadPixel(kept->surface, 0, 0, pixel));
+    EXPECT_EQ(pixel, 0x80FF0000u);
+    for (TexRecord* r : {gone, resized, memory}) {
+        ASSERT_TRUE(ReadPixel(r->surface, 0, 0, pixel));
+        EXPECT_EQ(pixel, 0u) << r->name << " was left as it was";
+    }
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // A display-mode change asked for from the options while a battle waits behind the menu: the
-// device and everything made with it are made anew before the frame draws, the battle is kept,
-// and it goes on drawing at the new size.
+// device and everything made with it are made anew before the frame draws (every texture read
+// again from the archive, pixel for pixel as before), the battle is kept, and it goes on drawing
+// at the new size.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameFolder.h"
 #include "GameHarness.h"
+#include "TextureDigests.h"
 #include "Lum/lusystem.h"
 #include "game/Battle.h"
 #include "game/Camera.h"
@@ -48,6 +51,7 @@ TEST(GameModeChange, ABattlePausedBehindTheMenuSurvivesANewModeAndDrawsOn)
     RenderContext* context = nullptr;
     int afloat = 0;
     std::vector<std::string> changeFrame;
+    std::map<std::string, std::vector<uint64_t>> textures;
     std::vector<GameHarness::Step> steps = {
         GameHarness::StartBattle(NATION_PORTUGAL, NATION_SPAIN),
         {"battle frames, then Escape", [&](GameHarness& g) {
@@ -65,6 +69,7 @@ TEST(GameModeChange, ABattlePausedBehindTheMenuSurvivesANewModeAndDrawsOn)
              const int id = g.ModeId(1024, 768, 32);
              EXPECT_GE(id, 0);
              EXPECT_TRUE(GameSettings::WriteSettings(folder.Path() + "/settings.xml", id, 800, 1000));
+             textures = TextureDigests::Take(*g.GetTextureManager());
              g.GetLUSystem()->m_bVideoModeChangeRequested = true;
              g.recordDevice = true;
              return true;
@@ -84,6 +89,7 @@ TEST(GameModeChange, ABattlePausedBehindTheMenuSurvivesANewModeAndDrawsOn)
              EXPECT_FLOAT_EQ(g.GetCamera()->m_fViewportHeight, 768.0f);
              EXPECT_NE(g_pGameUI, nullptr);
              EXPECT_EQ(g.CountOpponentShipsAfloat(), afloat);
+             EXPECT_EQ(TextureDigests::Take(*g.GetTextureManager()), textures);
              g.SetAppState(APPSTATE_BATTLE);
              return true;
          }},

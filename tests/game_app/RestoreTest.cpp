@@ -1,11 +1,14 @@
 // Surfaces lost under a running battle: the device is restored, every texture is refilled in
-// place (the scene's objects keep what they hold), and the frame after draws as before.
+// place (the scene's objects keep what they hold) from its file in the archive, pixel for pixel
+// as first loaded, and the frame after draws as before.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "TextureDigests.h"
 #include "game/TextureTable.h"
 #include "platform/gfx_testing.h"
 
@@ -26,13 +29,17 @@ TEST(GameRestore, LostSurfacesAreRefilledInPlaceAndTheBattleDrawsOn)
 {
     GameHarness game;
     std::vector<IDirectDrawSurface4*> before;
-    std::vector<uint8_t> shownBefore;
+    std::map<std::string, std::vector<uint64_t>> loaded;
     std::vector<GameHarness::Step> steps = {
         GameHarness::StartBattle(NATION_FRANCE, NATION_ENGLAND),
         {"a frame, then the surfaces are lost", [&](GameHarness& g) {
              if (g.frames < 5)
                  return false;
              before = Surfaces(g);
+             loaded = TextureDigests::Take(*g.GetTextureManager());
+             // Lost surfaces come back empty: only a refill brings the pictures back.
+             EXPECT_TRUE(TextureDigests::Wipe(*g.GetTextureManager()));
+             EXPECT_NE(TextureDigests::Take(*g.GetTextureManager()), loaded);
              PlatformInjectSurfaceLost(1);
              return true;
          }},
@@ -46,6 +53,16 @@ TEST(GameRestore, LostSurfacesAreRefilledInPlaceAndTheBattleDrawsOn)
              if (g.frames < 12)
                  return false;
              EXPECT_EQ(Surfaces(g), before);
+             EXPECT_EQ(TextureDigests::Take(*g.GetTextureManager()), loaded);
+             for (const TextureEntry& entry : TextureTable::Entries()) {
+                 const TexRecord* record = g.GetTextureManager()->Find(entry.name.c_str());
+                 EXPECT_NE(record, nullptr) << entry.name;
+                 if (!record)
+                     continue;
+                 EXPECT_EQ(record->source.files, &g.GetFileSystem()) << entry.name;
+                 EXPECT_EQ(record->source.file, entry.file) << entry.name;
+             }
+             EXPECT_TRUE(g.GetFileSystem().IsArchive());
              EXPECT_NE(g_pBattle, nullptr);
              return true;
          }},

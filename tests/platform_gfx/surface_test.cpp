@@ -1,5 +1,7 @@
 // Surfaces: stretched and filling blits, Lock and Unlock in 16- and 32-bit formats, mip chains,
-// a full-screen flipping chain on a window through a display-mode change, PNG output.
+// a full-screen flipping chain on a window through a display-mode change (an image the window
+// shows already is not drawn into it again), PNG output.
+#include <SDL.h>
 #include <png.h>
 
 #include <cstdio>
@@ -332,6 +334,29 @@ TEST_F(SurfaceTest, PictureBlittedToTheScreenStillBlitsIntoAPicture) {
     EXPECT_TRUE(Near(Pixel(60, 60), {255, 255, 255, 255}));
 }
 
+TEST_F(SurfaceTest, WholeImagesBlittedOntoThePrimaryArriveAsTheyAre) {
+    Clear(0xFF336699);
+    IDirectDrawSurface4* mips = MakeMipTexture(2 * kSize, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    DDSCAPS2 caps = {DDSCAPS_MIPMAP, 0, 0, 0};
+    IDirectDrawSurface4* level1 = nullptr;
+    ASSERT_EQ(mips->GetAttachedSurface(&caps, &level1), DD_OK);
+    owned_.push_back(level1);
+    struct Case {
+        const char* what;
+        IDirectDrawSurface4* source;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"the back buffer", back_, {0x33, 0x66, 0x99, 255}},
+        {"a lower mip level of the primary's size", level1, {0, 255, 0, 255}},
+        {"the back buffer again", back_, {0x33, 0x66, 0x99, 255}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(primary_->Blt(nullptr, c.source, nullptr, DDBLT_WAIT, nullptr), DD_OK) << c.what;
+        EXPECT_TRUE(Near(PixelOf(primary_, 10, 50), c.expected)) << c.what;
+    }
+}
+
 TEST_F(SurfaceTest, BackBufferWritesAsPng) {
     ASSERT_EQ(DrawQuad(0, 0, 32, 64, 0xFFFF0000), D3D_OK);
     int w = 0, h = 0;
@@ -465,4 +490,40 @@ TEST_F(FullScreenTest, FlipsAndChangesDisplayMode) {
     EXPECT_EQ(mode.dwWidth, 800u);
     EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_INVALIDPARAMS);
     EXPECT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_NORMAL), DD_OK);
+}
+
+TEST_F(FullScreenTest, AnImageTheWindowShowsIsNotDrawnIntoItAgain) {
+    ASSERT_EQ(dd_->SetCooperativeLevel(window_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(PlatformGetSdlWindow(window_));
+    struct Frame {
+        const char* what;
+        D3DCOLOR colour;
+        DWORD width, height;
+        bool uncover;  // the window reports it was uncovered before the flip
+        uint64_t drawn;
+    };
+    const Frame frames[] = {
+        {"a first image", 0xFFFF0000, 640, 480, false, 1},
+        {"the same image again", 0xFFFF0000, 640, 480, false, 0},
+        {"another image", 0xFF00FF00, 640, 480, false, 1},
+        {"the same image, the window uncovered", 0xFF00FF00, 640, 480, true, 1},
+        {"the same colour at another size", 0xFF00FF00, 800, 600, false, 1},
+        {"that image again", 0xFF00FF00, 800, 600, false, 0},
+    };
+    for (const Frame& f : frames) {
+        if (f.width != 640) {
+            ASSERT_EQ(dd_->SetDisplayMode(f.width, f.height, 32, 0, 0), DD_OK);
+        }
+        if (f.uncover) {
+            ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+            PlatformPumpEvents();
+        }
+        const uint64_t before = PlatformWindowImagesShown();
+        FlipFrame(f.colour, f.width, f.height);
+        EXPECT_EQ(PlatformWindowImagesShown() - before, f.drawn) << f.what;
+    }
 }
