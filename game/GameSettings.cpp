@@ -107,14 +107,13 @@ std::vector<VideoMode> GameSettings::ModesOf(const DeviceEnumerator& enumerator)
 bool GameSettings::LoadSettings(const std::string& exeDir, const std::vector<VideoMode>& modes)
 {
     const std::string settingsPath = PlatformResolvePath((exeDir + "\\settings.xml").c_str());
-    const std::string modesPath = PlatformResolvePath((exeDir + "\\videomodes.xml").c_str());
     m_strError.clear();
+    WriteVideoModes(PlatformResolvePath((exeDir + "\\videomodes.xml").c_str()), modes);
     if (m_bRead) {
         // A running game keeps the settings it has rather than going on with every value 0.
         TiXmlDocument fresh;
         if (!LXmlWrapper::LoadDocument(fresh, settingsPath)) {
             Warn("cannot read the settings file " + settingsPath + "; keeping the settings read before");
-            WriteVideoModes(modesPath, modes);
             return true;
         }
         m_Xml.GetDocument() = fresh;
@@ -125,8 +124,6 @@ bool GameSettings::LoadSettings(const std::string& exeDir, const std::vector<Vid
     const bool loaded = m_strError.empty();
     m_bRead = m_bRead || loaded;
     m_Xml.Navigate("/");
-    WriteVideoModes(modesPath, modes);
-
     m_Xml.Navigate("video");
     const int id = m_Xml.GetInt("videomode");
     if (id >= 0 && static_cast<size_t>(id) < modes.size()) {
